@@ -1,0 +1,5 @@
+#include "TPaintBox.h"
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(Left(), Top(), 105, 105);
+}

@@ -1,0 +1,61 @@
+#include "uSlider.h"
+
+#include <algorithm>
+
+#include "TickCount.h"
+
+namespace {
+
+constexpr int HandleHeight = 15;
+// The pointer's row becomes the handle's middle row.
+constexpr int PointerToHandleTop = 7;
+constexpr std::uint32_t HoldOffMs = 120;
+constexpr std::uint32_t SlowUpPhaseMs = 700;
+constexpr int SlowUpStep = 1;
+constexpr int FastUpStep = 2;
+constexpr int DownStep = 15;
+
+}  // namespace
+
+void TSlider::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TPaintBox::MouseDown(Button, Shift, X, Y);
+    FPressTick = GetTickCount();
+    TrackTo(Y);
+    StepTowardTarget();
+}
+
+void TSlider::MouseMove(TShiftState Shift, int X, int Y) {
+    TPaintBox::MouseMove(Shift, X, Y);
+    if (Shift.Contains(ssLeft)) TrackTo(Y);
+}
+
+void TSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TPaintBox::MouseUp(Button, Shift, X, Y);
+    FTargetTop = FHandleTop;
+}
+
+void TSlider::TrackTo(int Y) {
+    // In 64 bits, so that no pointer y overflows; the lowest top wins over 0 on a control
+    // shorter than the handle. Heights are never negative, so the result fits an int.
+    const std::int64_t LowestTop = std::int64_t{Height()} - HandleHeight;
+    const std::int64_t Top = std::max<std::int64_t>(std::int64_t{Y} - PointerToHandleTop, 0);
+    FTargetTop = static_cast<int>(std::min(Top, LowestTop));
+}
+
+void TSlider::StepTowardTarget() {
+    if (FHandleTop == FTargetTop) return;
+    FHandleTop += FHandleTop < FTargetTop ? 1 : -1;
+    Invalidate();
+}
+
+void TSlider::TimerTick() {
+    if (FTargetTop == FHandleTop) return;
+    // Elapsed time in wrapping arithmetic, so the phases stay right across the counter's wrap.
+    const std::uint32_t Elapsed = GetTickCount() - FPressTick;
+    if (Elapsed < HoldOffMs) return;
+    int Limit = Elapsed > SlowUpPhaseMs ? FastUpStep : SlowUpStep;
+    if (FHandleTop < FTargetTop) Limit = DownStep;
+    const int Distance = FTargetTop - FHandleTop;
+    FHandleTop += std::clamp(Distance, -Limit, Limit);
+    Invalidate();
+}

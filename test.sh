@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, plain and under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh test
+
+werror=OFF
+[[ -n "${CI:-}" ]] && werror=ON
+jobs=$(nproc)
+
+for preset in dev sanitize; do
+    echo "== $preset: build"
+    cmake --preset "$preset" -DSLIDER_WARNINGS_AS_ERRORS="$werror" >/dev/null
+    cmake --build --preset "$preset" --parallel "$jobs"
+    echo "== $preset: test"
+    ctest --preset "$preset" --parallel "$jobs"
+done

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "RecordingParent.h"
+#include "TPaintBox.h"
+
+namespace {
+
+TEST(Control, PaintBoxStartsAt105By105) {
+    TPaintBox Box(nullptr);
+    EXPECT_EQ(Box.BoundsRect(), (TRect{0, 0, 105, 105}));
+}
+
+TEST(Control, SettersChangeOnlyTheirOwnEdge) {
+    TPaintBox Box(nullptr);
+    Box.SetLeft(24);
+    Box.SetTop(16);
+    Box.SetWidth(49);
+    Box.SetHeight(249);
+    EXPECT_EQ(Box.BoundsRect(), (TRect{24, 16, 73, 265}));
+}
+
+TEST(Control, NegativeSizesAreTakenAsZero) {
+    TPaintBox Box(nullptr);
+    Box.SetBounds(-5, -6, -1, -2147483647 - 1);
+    EXPECT_EQ(Box.BoundsRect(), (TRect{-5, -6, -5, -6}));
+}
+
+TEST(Control, InvalidateWithoutParentAsksNothing) {
+    RecordingParent Unrelated(nullptr);
+    TPaintBox Box(nullptr);
+    Box.Invalidate();
+    EXPECT_TRUE(Unrelated.Invalidated.empty());
+}
+
+TEST(Control, InvalidateAsksParentForTheControlsRectangle) {
+    RecordingParent Parent(nullptr);
+    TPaintBox Box(nullptr);
+    Box.SetBounds(24, 16, 49, 249);
+    Box.SetParent(&Parent);
+    Parent.Invalidated.clear();
+
+    Box.Invalidate();
+
+    EXPECT_EQ(Parent.Invalidated, (std::vector<TRect>{{24, 16, 73, 265}}));
+}
+
+TEST(Control, MovingRepaintsOldAndNewRectangle) {
+    RecordingParent Parent(nullptr);
+    TPaintBox Box(nullptr);
+    Box.SetParent(&Parent);
+    Box.SetBounds(10, 10, 20, 20);
+    Parent.Invalidated.clear();
+
+    Box.SetLeft(50);
+    Box.SetLeft(50);
+
+    EXPECT_EQ(Parent.Invalidated, (std::vector<TRect>{{10, 10, 30, 30}, {50, 10, 70, 30}}));
+}
+
+TEST(Control, ReparentingMovesTheControlBetweenChildLists) {
+    RecordingParent First(nullptr);
+    RecordingParent Second(nullptr);
+    TPaintBox Box(nullptr);
+
+    Box.SetParent(&First);
+    ASSERT_EQ(First.ControlCount(), 1);
+    EXPECT_EQ(First.Controls(0), &Box);
+
+    Box.SetParent(&Second);
+    EXPECT_EQ(Box.Parent(), &Second);
+    EXPECT_EQ(First.ControlCount(), 0);
+    ASSERT_EQ(Second.ControlCount(), 1);
+    EXPECT_THROW(Second.Controls(1), std::out_of_range);
+}
+
+TEST(Control, DestroyedControlLeavesItsParent) {
+    RecordingParent Parent(nullptr);
+    auto* Box = new TPaintBox(&Parent);
+    Box->SetParent(&Parent);
+
+    delete Box;
+
+    EXPECT_EQ(Parent.ControlCount(), 0);
+}
+
+TEST(Control, ChildOutlivesItsParentWithoutOne) {
+    TPaintBox Box(nullptr);
+    {
+        RecordingParent Parent(nullptr);
+        Box.SetParent(&Parent);
+    }
+    EXPECT_EQ(Box.Parent(), nullptr);
+    Box.Invalidate();
+}
+
+}  // namespace
