@@ -1,21 +1,29 @@
 #include "TControl.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "MouseCapture.h"
 #include "TWinControl.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-    SetParent(nullptr);
+    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+    // Not SetParent: it is virtual, and the derived parts are gone by now.
+    if (FParent) {
+        FParent->RemoveControl(this);
+        FParent->InvalidateRect(BoundsRect());
+    }
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     const TRect OldBounds = BoundsRect();
     FLeft = ALeft;
     FTop = ATop;
-    FWidth = std::max(AWidth, 0);
-    FHeight = std::max(AHeight, 0);
+    // Kept so that the right and bottom edges stay inside the int range.
+    FWidth = std::clamp(AWidth, 0, std::numeric_limits<int>::max() - std::max(ALeft, 0));
+    FHeight = std::clamp(AHeight, 0, std::numeric_limits<int>::max() - std::max(ATop, 0));
     if (FParent && OldBounds != BoundsRect()) {
         FParent->InvalidateRect(OldBounds);
         FParent->InvalidateRect(BoundsRect());
@@ -24,6 +32,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
+    // A captured control that changes parents no longer sits where the press was.
+    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     if (FParent) {
         FParent->RemoveControl(this);
         FParent->InvalidateRect(BoundsRect());
@@ -35,8 +45,52 @@ void TControl::SetParent(TWinControl* AParent) {
     }
 }
 
+TColor TControl::Color() const {
+    return FParentColor && FParent ? FParent->Color() : FColor;
+}
+
+void TControl::SetColor(TColor Value) {
+    FColor = Value;
+    FParentColor = false;
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool Value) {
+    FParentColor = Value;
+    Invalidate();
+}
+
+const TFont& TControl::Font() const {
+    return FParentFont && FParent ? FParent->Font() : FFont;
+}
+
+void TControl::SetFont(const TFont& Value) {
+    FFont = Value;
+    FParentFont = false;
+    Invalidate();
+}
+
+void TControl::SetParentFont(bool Value) {
+    FParentFont = Value;
+    Invalidate();
+}
+
 void TControl::Invalidate() {
     if (FParent) FParent->InvalidateRect(BoundsRect());
+}
+
+void TControl::Perform(const TMouseEvent& Event) {
+    switch (Event.Kind) {
+        case TMouseEvent::TKind::Down:
+            MouseDown(Event.Button, Event.Shift, Event.X, Event.Y);
+            break;
+        case TMouseEvent::TKind::Move:
+            MouseMove(Event.Shift, Event.X, Event.Y);
+            break;
+        case TMouseEvent::TKind::Up:
+            MouseUp(Event.Button, Event.Shift, Event.X, Event.Y);
+            break;
+    }
 }
 
 void TControl::MouseDown(TMouseButton, TShiftState, int, int) {}

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "TColor.h"
 #include "TComponent.h"
+#include "TFont.h"
+#include "TMouseEvent.h"
 #include "TRect.h"
 #include "TShiftState.h"
 
 class TWinControl;
 
 // A visible component: a rectangle on its parent, in the parent's pixel coordinates, that is
-// painted and receives pointer events. Sizes below zero are taken as zero.
+// painted and receives pointer events. Sizes below zero are taken as zero, and sizes that would
+// put an edge past the largest int are cut to fit. Colour and font come
+// from the parent while ParentColor and ParentFont are set, as they are until a colour or a
+// font of the control's own is given.
 class TControl : public TComponent {
   public:
     explicit TControl(TComponent* AOwner);
@@ -26,10 +32,22 @@ class TControl : public TComponent {
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
     TWinControl* Parent() const { return FParent; }
-    void SetParent(TWinControl* AParent);
+    virtual void SetParent(TWinControl* AParent);
+
+    TColor Color() const;
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    const TFont& Font() const;
+    void SetFont(const TFont& Value);
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
 
     // Asks for the whole control to be repainted; without a parent there is nothing to repaint.
-    void Invalidate();
+    virtual void Invalidate();
+
+    // Hands a pointer event to the control's handler for it.
+    void Perform(const TMouseEvent& Event);
 
   protected:
     // Pointer events, in coordinates relative to the control's top-left corner. A control's
@@ -47,4 +65,8 @@ class TControl : public TComponent {
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    TFont FFont;
+    bool FParentFont = true;
 };

@@ -6,4 +6,8 @@
 class TPaintBox : public TGraphicControl {
   public:
     explicit TPaintBox(TComponent* AOwner);
+
+  protected:
+    // Starts the canvas with the control's font and its colour as the brush.
+    void Paint() override;
 };

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "TGraphicControl.h"
+
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
@@ -15,6 +17,13 @@ TControl* TWinControl::Controls(int Index) const {
         throw std::out_of_range("control index " + std::to_string(Index) + " out of range 0.." +
                                 std::to_string(ControlCount() - 1));
     return FControls[static_cast<std::size_t>(Index)];
+}
+
+TControl* TWinControl::ControlAtPos(int X, int Y) const {
+    for (auto Child = FControls.rbegin(); Child != FControls.rend(); ++Child)
+        if (dynamic_cast<TGraphicControl*>(*Child) && (*Child)->BoundsRect().Contains(X, Y))
+            return *Child;
+    return nullptr;
 }
 
 void TWinControl::InsertControl(TControl* Control) {

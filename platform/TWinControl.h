@@ -16,6 +16,10 @@ class TWinControl : public TControl {
     // Throws std::out_of_range for an index outside 0 .. ControlCount() - 1.
     TControl* Controls(int Index) const;
 
+    // The topmost lightweight child whose rectangle holds the point, given in this control's
+    // coordinates, or none. Windowed children take their pointer events themselves.
+    TControl* ControlAtPos(int X, int Y) const;
+
     // Asks for a rectangle of this control, in its own coordinates, to be repainted.
     virtual void InvalidateRect(const TRect& Rect) = 0;
 

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config)
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-dejavu-core)
 test_packages=(libgtest-dev)
 
 case "${1:-}" in

@@ -34,6 +34,19 @@ void TSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FTargetTop = FHandleTop;
 }
 
+void TSlider::Paint() {
+    TPaintBox::Paint();
+    TCanvas& Canvas = *this->Canvas();
+    Canvas.Pen.Color = clGray;
+    Canvas.Rectangle(0, 0, Width(), Height());  // frame
+    Canvas.Rectangle(30, 5, 34, Height() - 5);  // track
+    Canvas.TextOut(2, 1, "0");
+    Canvas.TextOut(2, Height() - Canvas.TextHeight("-72") - 1, "-72");
+    Canvas.Pen.Color = clRed;
+    Canvas.Brush.Color = clYellow;
+    Canvas.Rectangle(20, FHandleTop, Width() - 5, FHandleTop + HandleHeight);
+}
+
 void TSlider::TrackTo(int Y) {
     // In 64 bits, so that no pointer y overflows; the lowest top wins over 0 on a control
     // shorter than the handle. Heights are never negative, so the result fits an int.

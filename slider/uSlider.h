@@ -21,6 +21,7 @@ class TSlider : public TPaintBox {
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Paint() override;
 
   private:
     void TrackTo(int Y);

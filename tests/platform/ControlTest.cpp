@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MouseCapture.h"
 #include "RecordingParent.h"
 #include "TPaintBox.h"
 
@@ -91,6 +92,72 @@ TEST(Control, ChildOutlivesItsParentWithoutOne) {
     }
     EXPECT_EQ(Box.Parent(), nullptr);
     Box.Invalidate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Control, ColourAndFontComeFromTheParentUntilTheControlHasItsOwn) {
+    RecordingParent Parent(nullptr);
+    Parent.SetColor(clWhite);
+    Parent.SetFont({"Serif", -20, clRed});
+    TPaintBox Box(nullptr);
+    Box.SetParent(&Parent);
+
+    EXPECT_EQ(Box.Color(), clWhite);
+    EXPECT_EQ(Box.Font().Name, "Serif");
+
+    Box.SetColor(clYellow);
+    Box.SetFont({"Sans", -9, clGray});
+    Parent.SetColor(clGray);
+    EXPECT_EQ(Box.Color(), clYellow);
+    EXPECT_FALSE(Box.ParentColor());
+    EXPECT_EQ(Box.Font().Name, "Sans");
+
+    Box.SetParentColor(true);
+    Box.SetParentFont(true);
+    EXPECT_EQ(Box.Color(), clGray);
+    EXPECT_EQ(Box.Font().Height, -20);
+}
+
+TEST(Control, EdgesStayInsideTheIntRange) {
+    TPaintBox Box(nullptr);
+    Box.SetBounds(2147483600, -5, 1000, 2147483647);
+    EXPECT_EQ(Box.BoundsRect(), (TRect{2147483600, -5, 2147483647, 2147483642}));
+}
+
+TEST(Control, DestroyedOrMovedControlLosesTheCapture) {
+    RecordingParent First(nullptr);
+    RecordingParent Second(nullptr);
+    auto* Box = new TPaintBox(&First);
+    Box->SetParent(&First);
+
+    SetCaptureControl(Box);
+    Box->SetParent(&Second);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+
+    SetCaptureControl(Box);
+    delete Box;
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST(Control, ControlAtPosFindsTheTopmostLightweightChild) {
+    RecordingParent Parent(nullptr);
+    RecordingParent Windowed(nullptr);
+    Windowed.SetParent(&Parent);
+    Windowed.SetBounds(0, 0, 100, 100);
+    auto* Lower = new TPaintBox(&Parent);
+    Lower->SetParent(&Parent);
+    Lower->SetBounds(10, 10, 20, 20);
+    auto* Upper = new TPaintBox(&Parent);
+    Upper->SetParent(&Parent);
+    Upper->SetBounds(20, 20, 20, 20);
+
+    EXPECT_EQ(Parent.ControlAtPos(15, 15), Lower);
+    EXPECT_EQ(Parent.ControlAtPos(25, 25), Upper);
+    EXPECT_EQ(Parent.ControlAtPos(39, 39), Upper);
+    EXPECT_EQ(Parent.ControlAtPos(40, 40), nullptr);  // only the windowed child is there
 }
 
 }  // namespace

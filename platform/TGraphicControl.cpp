@@ -1,0 +1,7 @@
+#include "TGraphicControl.h"
+
+void TGraphicControl::PaintTo(TCanvas& Target) {
+    FCanvas = &Target;
+    Paint();
+    FCanvas = nullptr;
+}

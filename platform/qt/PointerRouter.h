@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TMouseEvent.h"
+
+class QMouseEvent;
+class QWidget;
+
+enum class ClickCount { Single, Double };
+
+// Hands a Qt mouse event that reached Source to the lightweight control it is for. A left press
+// captures the pointer for the control under it: every event goes to that control until the
+// left button is released. Without a capture, an event goes to the control of Source's window
+// that is under the pointer at that moment, or to none: Qt sends every event to the widget that
+// was pressed until all buttons are up, and that is undone here.
+void RoutePointer(const QWidget& Source, TMouseEvent::TKind Kind, const QMouseEvent& Event,
+                  ClickCount Clicks);
+
+// The window system took the pointer away from Window: a control of it that holds the capture
+// gets a left release.
+void CancelCapture(const QWidget& Window);

@@ -1,0 +1,71 @@
+#include "QtCanvas.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <utility>
+
+#include "QtColors.h"
+
+QtCanvas::QtCanvas(QPainter& Painter, const QPalette& Palette)
+    : FPainter(Painter), FPalette(Palette) {}
+
+QColor QtCanvas::Resolve(TColor Color) const {
+    return ToQColor(Color, FPalette);
+}
+
+void QtCanvas::UseFont() {
+    FPainter.setFont(ToQFont(Font));
+}
+
+namespace {
+
+// Far beyond any surface Qt can have; coordinates past it are drawn as if there, off the surface,
+// and the sizes between them stay well inside the int range.
+constexpr int Reach = 1 << 26;
+
+int WithinReach(int Coordinate) {
+    return std::clamp(Coordinate, -Reach, Reach);
+}
+
+}  // namespace
+
+void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+    if (X2 < X1) std::swap(X1, X2);
+    if (Y2 < Y1) std::swap(Y1, Y2);
+    X1 = WithinReach(X1);
+    X2 = WithinReach(X2);
+    Y1 = WithinReach(Y1);
+    Y2 = WithinReach(Y2);
+    const int Width = X2 - X1;
+    const int Height = Y2 - Y1;
+    if (Width == 0 || Height == 0 || !FPainter.isActive()) return;
+    const QColor PenColor = Resolve(Pen.Color);
+    if (Width <= 2 || Height <= 2) {
+        // Nothing inside: the outline covers it all.
+        FPainter.fillRect(QRect(X1, Y1, Width, Height), PenColor);
+        return;
+    }
+    // A cosmetic pen outlines a QRect one pixel beyond its width and height.
+    FPainter.setPen(QPen(PenColor, 0));
+    FPainter.setBrush(Resolve(Brush.Color));
+    FPainter.drawRect(QRect(X1, Y1, Width - 1, Height - 1));
+}
+
+void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
+    if (!FPainter.isActive()) return;
+    UseFont();
+    X = WithinReach(X);
+    Y = WithinReach(Y);
+    const QString String = QString::fromStdString(Text);
+    const QFontMetrics Metrics = FPainter.fontMetrics();
+    FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(String), Metrics.height()),
+                      Resolve(Brush.Color));
+    FPainter.setPen(Resolve(Font.Color));
+    FPainter.drawText(X, Y + Metrics.ascent(), String);
+}
+
+int QtCanvas::TextHeight(const std::string&) {
+    if (!FPainter.isActive()) return QFontMetrics(ToQFont(Font)).height();
+    UseFont();
+    return FPainter.fontMetrics().height();
+}

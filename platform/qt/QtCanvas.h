@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPainter>
+#include <QPalette>
+
+#include "TCanvas.h"
+
+// A canvas that draws through a painter that someone else begins and ends; while the painter
+// is not active it draws nothing.
+class QtCanvas final : public TCanvas {
+  public:
+    QtCanvas(QPainter& Painter, const QPalette& Palette);
+
+    void Rectangle(int X1, int Y1, int X2, int Y2) override;
+    void TextOut(int X, int Y, const std::string& Text) override;
+    int TextHeight(const std::string& Text) override;
+
+  private:
+    QColor Resolve(TColor Color) const;
+    void UseFont();
+
+    QPainter& FPainter;
+    const QPalette& FPalette;
+};

@@ -1,0 +1,20 @@
+#include "QtColors.h"
+
+QColor ToQColor(TColor Color, const QPalette& Palette) {
+    if (!IsSystemColor(Color)) return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color));
+    // The program uses two system colours: text, and the face that windows and buttons share.
+    return Palette.color(Color == clWindowText ? QPalette::WindowText : QPalette::Window);
+}
+
+TColor FromQColor(const QColor& Color) {
+    return RGBColor(static_cast<std::uint8_t>(Color.red()),
+                    static_cast<std::uint8_t>(Color.green()),
+                    static_cast<std::uint8_t>(Color.blue()));
+}
+
+QFont ToQFont(const TFont& Font) {
+    QFont Result(QString::fromStdString(Font.Name));
+    // Pixel sizes keep text the same on every device, as the layout in pixels expects.
+    if (Font.Height != 0) Result.setPixelSize(Font.Height < 0 ? -Font.Height : Font.Height);
+    return Result;
+}

@@ -1,0 +1,5 @@
+#include "TPanel.h"
+
+TPanel::TPanel(TComponent* AOwner) : TWidgetControl(AOwner) {
+    SetColor(clBtnFace);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TWinControl.h"
+
+class QWidget;
+
+// A windowed control: it has a Qt widget of its own, which windowed children sit in and on which
+// its lightweight children are painted. Destroying the control destroys its widget; the widgets
+// of windowed children are taken out first, since their controls live on until their owner
+// destroys them.
+class TWidgetControl : public TWinControl {
+  public:
+    ~TWidgetControl() override;
+
+    QWidget* Widget() const { return FWidget; }
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetParent(TWinControl* AParent) override;
+    void Invalidate() override;
+    void InvalidateRect(const TRect& Rect) override;
+
+  protected:
+    // With a widget that paints the control's colour and its lightweight children.
+    explicit TWidgetControl(TComponent* AOwner);
+    // With a widget of another kind, which the control takes over.
+    TWidgetControl(TComponent* AOwner, QWidget* AWidget);
+
+    // The widget that windowed children's widgets go into.
+    virtual QWidget* ChildWidgetParent() const { return FWidget; }
+
+  private:
+    QWidget* FWidget;
+};

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "ManualClock.h"
+#include "MouseCapture.h"
+#include "TPanel.h"
+#include "uSlider.h"
+
+namespace {
+
+// Two sliders on a window, driven by real Qt mouse events: A's corner at (10, 10), B's at
+// (110, 10); nothing at (300, 150).
+struct TwoSliders {
+    TwoSliders() {
+        Window.SetBounds(0, 0, 400, 300);
+        A->SetParent(&Window);
+        A->SetBounds(10, 10, 49, 249);
+        B->SetParent(&Window);
+        B->SetBounds(110, 10, 49, 249);
+        Window.Widget()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.Widget()));
+    }
+    ~TwoSliders() { SetCaptureControl(nullptr); }
+
+    QWindow* Handle() const { return Window.Widget()->windowHandle(); }
+
+    ManualClock Clock{1000};
+    TPanel Window{nullptr};
+    TSlider* A = new TSlider(&Window);
+    TSlider* B = new TSlider(&Window);
+};
+
+TEST(SliderPointer, LeftDragSteersFromOutsideTheSliderAndReleaseAnywhereStops) {
+    TwoSliders Rig;
+    QTest::mousePress(Rig.Handle(), Qt::LeftButton, {}, QPoint(30, 210));
+    EXPECT_EQ(Rig.A->TargetTop(), 193);
+    EXPECT_EQ(Rig.A->HandleTop(), 1);
+
+    QTest::mouseMove(Rig.Handle(), QPoint(30, -5000));
+    EXPECT_EQ(Rig.A->TargetTop(), 0);
+    QTest::mouseMove(Rig.Handle(), QPoint(130, 5000));
+    EXPECT_EQ(Rig.A->TargetTop(), 234);
+
+    QTest::mouseRelease(Rig.Handle(), Qt::LeftButton, {}, QPoint(-100, 5000));
+    EXPECT_EQ(Rig.A->TargetTop(), 1);
+    EXPECT_EQ(Rig.B->TargetTop(), 0);
+}
+
+TEST(SliderPointer, RightPressTravelsOnUnlessReleasedOverASlider) {
+    TwoSliders Rig;
+    QTest::mousePress(Rig.Handle(), Qt::RightButton, {}, QPoint(130, 210));
+    QTest::mouseRelease(Rig.Handle(), Qt::RightButton, {}, QPoint(300, 150));
+    Rig.Clock.Advance(120);
+    Rig.B->TimerTick();
+    ASSERT_EQ(Rig.B->HandleTop(), 16);
+    EXPECT_EQ(Rig.B->TargetTop(), 193);  // released where no slider is: B travels on
+
+    QTest::mousePress(Rig.Handle(), Qt::RightButton, {}, QPoint(30, 210));
+    QTest::mouseRelease(Rig.Handle(), Qt::RightButton, {}, QPoint(130, 100));
+
+    EXPECT_EQ(Rig.A->TargetTop(), 193);  // A travels on
+    EXPECT_EQ(Rig.B->TargetTop(), 16);   // the release over B stopped B
+}
+
+}  // namespace
