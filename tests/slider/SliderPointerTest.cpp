@@ -65,4 +65,17 @@ TEST(SliderPointer, RightPressTravelsOnUnlessReleasedOverASlider) {
     EXPECT_EQ(Rig.B->TargetTop(), 16);   // the release over B stopped B
 }
 
+TEST(SliderPointer, TouchActsAsALeftPressDragAndRelease) {
+    TwoSliders Rig;
+    QPointingDevice* Screen = QTest::createTouchDevice();
+
+    QTest::touchEvent(Rig.Handle(), Screen).press(0, QPoint(30, 210));
+    EXPECT_EQ(Rig.A->TargetTop(), 193);
+    QTest::touchEvent(Rig.Handle(), Screen).move(0, QPoint(130, 60));
+    EXPECT_EQ(Rig.A->TargetTop(), 43);  // the touch keeps steering A, even over B
+    QTest::touchEvent(Rig.Handle(), Screen).release(0, QPoint(130, 60));
+    EXPECT_EQ(Rig.A->TargetTop(), Rig.A->HandleTop());
+    EXPECT_EQ(Rig.B->TargetTop(), 0);
+}
+
 }  // namespace
