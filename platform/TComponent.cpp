@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner) FOwner->FComponents.push_back(this);
@@ -19,4 +20,11 @@ TComponent* TComponent::Components(int Index) const {
         throw std::out_of_range("component index " + std::to_string(Index) + " out of range 0.." +
                                 std::to_string(ComponentCount() - 1));
     return FComponents[static_cast<std::size_t>(Index)];
+}
+
+TComponent* TComponent::FindComponent(const std::string& AName) const {
+    if (AName.empty()) return nullptr;
+    const auto Found = std::find_if(FComponents.begin(), FComponents.end(),
+                                    [&AName](const TComponent* C) { return C->Name() == AName; });
+    return Found == FComponents.end() ? nullptr : *Found;
 }

@@ -27,7 +27,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (FParent && OldBounds != BoundsRect()) {
         FParent->InvalidateRect(OldBounds);
         FParent->InvalidateRect(BoundsRect());
+        // An aligned control that changes its own size moves the others.
+        if (FAlign != alNone) FParent->AlignControls();
     }
+}
+
+void TControl::SetAlign(TAlign Value) {
+    if (Value == FAlign) return;
+    FAlign = Value;
+    if (FParent) FParent->AlignControls();
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -42,6 +50,7 @@ void TControl::SetParent(TWinControl* AParent) {
     if (FParent) {
         FParent->InsertControl(this);
         FParent->InvalidateRect(BoundsRect());
+        if (FAlign != alNone) FParent->AlignControls();
     }
 }
 

@@ -9,6 +9,10 @@
 
 class TWinControl;
 
+// Where a control keeps itself in its parent: along an edge at full length, or over all the
+// room the others leave.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 // A visible component: a rectangle on its parent, in the parent's pixel coordinates, that is
 // painted and receives pointer events. Sizes below zero are taken as zero, and sizes that would
 // put an edge past the largest int are cut to fit. Colour and font come
@@ -30,6 +34,9 @@ class TControl : public TComponent {
     void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
     void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
 
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* AParent);
@@ -65,6 +72,7 @@ class TControl : public TComponent {
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
+    TAlign FAlign = alNone;
     TColor FColor = clBtnFace;
     bool FParentColor = true;
     TFont FFont;

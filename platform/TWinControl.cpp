@@ -1,6 +1,7 @@
 #include "TWinControl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -32,4 +33,57 @@ void TWinControl::InsertControl(TControl* Control) {
 
 void TWinControl::RemoveControl(TControl* Control) {
     std::erase(FControls, Control);
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    const int OldWidth = Width();
+    const int OldHeight = Height();
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (Width() != OldWidth || Height() != OldHeight) AlignControls();
+}
+
+namespace {
+
+// Where a run of Length from Start ends, but no further than Limit; in 64 bits, so it cannot
+// overflow.
+int Past(int Start, int Length, int Limit) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{Start} + Length, Limit));
+}
+
+}  // namespace
+
+void TWinControl::AlignControls() {
+    // Placing a child moves its bounds, which would align again.
+    if (FAligning) return;
+    FAligning = true;
+    TRect Room = AlignRect();
+    for (TAlign Edge : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* Child : FControls) {
+            if (Child->Align() != Edge) continue;
+            const int ChildWidth = Child->Width();
+            const int ChildHeight = Child->Height();
+            switch (Edge) {
+                case alTop:
+                    Child->SetBounds(Room.Left, Room.Top, Room.Width(), ChildHeight);
+                    Room.Top = Past(Room.Top, ChildHeight, Room.Bottom);
+                    break;
+                case alBottom:
+                    Child->SetBounds(Room.Left, Room.Bottom - ChildHeight, Room.Width(),
+                                     ChildHeight);
+                    Room.Bottom = std::max(Room.Bottom - ChildHeight, Room.Top);
+                    break;
+                case alLeft:
+                    Child->SetBounds(Room.Left, Room.Top, ChildWidth, Room.Height());
+                    Room.Left = Past(Room.Left, ChildWidth, Room.Right);
+                    break;
+                case alRight:
+                    Child->SetBounds(Room.Right - ChildWidth, Room.Top, ChildWidth,
+                                     Room.Height());
+                    Room.Right = std::max(Room.Right - ChildWidth, Room.Left);
+                    break;
+                default: Child->SetBounds(Room.Left, Room.Top, Room.Width(), Room.Height()); break;
+            }
+        }
+    }
+    FAligning = false;
 }

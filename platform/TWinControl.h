@@ -23,10 +23,21 @@ class TWinControl : public TControl {
     // Asks for a rectangle of this control, in its own coordinates, to be repainted.
     virtual void InvalidateRect(const TRect& Rect) = 0;
 
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    // Places the aligned children: those along the top edge first, then the bottom, left and
+    // right ones, each group in creation order, then those that take the room left over.
+    void AlignControls();
+
+protected:
+    // The room that aligned children share, in this control's coordinates.
+    virtual TRect AlignRect() const { return {0, 0, Width(), Height()}; }
+
   private:
     friend class TControl;
     void InsertControl(TControl* Control);
     void RemoveControl(TControl* Control);
 
     std::vector<TControl*> FControls;
+    bool FAligning = false;
 };
