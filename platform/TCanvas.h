@@ -4,6 +4,11 @@
 
 #include "TColor.h"
 #include "TFont.h"
+#include "TRect.h"
+
+class TBitmap;
+
+enum class TTextWrap { None, Words };
 
 struct TPen {
     TColor Color = clBlack;  // always solid, 1 pixel wide
@@ -25,6 +30,13 @@ class TCanvas {
     virtual void TextOut(int X, int Y, const std::string& Text) = 0;
     // The height in pixels of Text's text cell in the font.
     virtual int TextHeight(const std::string& Text) = 0;
+    // Fills the rectangle with the brush, without an outline.
+    virtual void FillRect(const TRect& Rect) = 0;
+    // Draws Text in the font from the rectangle's top-left corner, line by line, clipped to the
+    // rectangle; CR LF, LF and (with TTextWrap::Words) the rectangle's width break lines.
+    virtual void TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) = 0;
+    // Draws the bitmap with its top-left corner at (X, Y).
+    virtual void Draw(int X, int Y, const TBitmap& Picture) = 0;
 
     TPen Pen;
     TBrush Brush;

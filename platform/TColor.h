@@ -32,3 +32,5 @@ inline constexpr TColor clWhite = RGBColor(255, 255, 255);
 
 inline constexpr TColor clWindowText = static_cast<TColor>(SystemColorFlag | 8);
 inline constexpr TColor clBtnFace = static_cast<TColor>(SystemColorFlag | 15);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(SystemColorFlag | 16);
+inline constexpr TColor clBtnHighlight = static_cast<TColor>(SystemColorFlag | 20);

@@ -25,6 +25,10 @@ void ControlWidget::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const QPalette& Colors = palette();
     Painter.fillRect(Event->rect(), ToQColor(FOwner.Color(), Colors));
+    {
+        QtCanvas Canvas(Painter, Colors);
+        FOwner.PaintWindow(Canvas);
+    }
     for (int Index = 0; Index < FOwner.ControlCount(); ++Index) {
         auto* Child = dynamic_cast<TGraphicControl*>(FOwner.Controls(Index));
         if (!Child) continue;
@@ -38,6 +42,11 @@ void ControlWidget::paintEvent(QPaintEvent* Event) {
         Child->PaintTo(Canvas);
         Painter.restore();
     }
+}
+
+void ControlWidget::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    FOwner.WidgetResized();
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* Event) {

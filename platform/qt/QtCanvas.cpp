@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "QtColors.h"
+#include "QtGeometry.h"
+#include "QtText.h"
+#include "TBitmap.h"
 
 QtCanvas::QtCanvas(QPainter& Painter, const QPalette& Palette)
     : FPainter(Painter), FPalette(Palette) {}
@@ -17,17 +20,6 @@ void QtCanvas::UseFont() {
     FPainter.setFont(ToQFont(Font));
 }
 
-namespace {
-
-// Far beyond any surface Qt can have; coordinates past it are drawn as if there, off the surface,
-// and the sizes between them stay well inside the int range.
-constexpr int Reach = 1 << 26;
-
-int WithinReach(int Coordinate) {
-    return std::clamp(Coordinate, -Reach, Reach);
-}
-
-}  // namespace
 
 void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     if (X2 < X1) std::swap(X1, X2);
@@ -68,4 +60,25 @@ int QtCanvas::TextHeight(const std::string&) {
     if (!FPainter.isActive()) return QFontMetrics(ToQFont(Font)).height();
     UseFont();
     return FPainter.fontMetrics().height();
+}
+
+void QtCanvas::FillRect(const TRect& Rect) {
+    if (!FPainter.isActive()) return;
+    FPainter.fillRect(ToQRect(Rect), Resolve(Brush.Color));
+}
+
+void QtCanvas::TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) {
+    if (!FPainter.isActive()) return;
+    UseFont();
+    FPainter.setPen(Resolve(Font.Color));
+    const QRect Area = ToQRect(Rect);
+    FPainter.save();
+    FPainter.setClipRect(Area, Qt::IntersectClip);
+    FPainter.drawText(Area, TextFlags(Wrap), ToDisplayText(Text));
+    FPainter.restore();
+}
+
+void QtCanvas::Draw(int X, int Y, const TBitmap& Picture) {
+    if (!FPainter.isActive()) return;
+    FPainter.drawImage(QPoint(WithinReach(X), WithinReach(Y)), Picture.Image());
 }

@@ -14,6 +14,9 @@ class QtCanvas final : public TCanvas {
     void Rectangle(int X1, int Y1, int X2, int Y2) override;
     void TextOut(int X, int Y, const std::string& Text) override;
     int TextHeight(const std::string& Text) override;
+    void FillRect(const TRect& Rect) override;
+    void TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) override;
+    void Draw(int X, int Y, const TBitmap& Picture) override;
 
   private:
     QColor Resolve(TColor Color) const;

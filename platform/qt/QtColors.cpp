@@ -2,8 +2,13 @@
 
 QColor ToQColor(TColor Color, const QPalette& Palette) {
     if (!IsSystemColor(Color)) return QColor(RedOf(Color), GreenOf(Color), BlueOf(Color));
-    // The program uses two system colours: text, and the face that windows and buttons share.
-    return Palette.color(Color == clWindowText ? QPalette::WindowText : QPalette::Window);
+    switch (Color) {
+        case clWindowText: return Palette.color(QPalette::WindowText);
+        case clBtnShadow: return Palette.color(QPalette::Dark);
+        case clBtnHighlight: return Palette.color(QPalette::Light);
+        // The face that windows and buttons share, and any other system colour.
+        default: return Palette.color(QPalette::Window);
+    }
 }
 
 TColor FromQColor(const QColor& Color) {

@@ -48,3 +48,13 @@ TColor TBitmap::Pixel(int X, int Y) const {
                                 std::to_string(Height()));
     return FromQColor(FImpl->Image.pixelColor(X, Y));
 }
+
+void TBitmap::LoadFromFile(const std::string& Path) {
+    QImage Loaded(QString::fromStdString(Path));
+    if (Loaded.isNull()) throw std::runtime_error("cannot read an image from " + Path);
+    if (FImpl->Painter->isActive()) FImpl->Painter->end();
+    FImpl->Image = Loaded.convertToFormat(QImage::Format_RGB32);
+    FImpl->Painter->begin(&FImpl->Image);
+}
+
+const QImage& TBitmap::Image() const { return FImpl->Image; }

@@ -4,19 +4,8 @@
 #include <algorithm>
 
 #include "ControlWidget.h"
+#include "QtGeometry.h"
 
-namespace {
-
-// Far beyond any widget's size, and far enough from the int range's ends to add sizes to.
-constexpr int Reach = 1 << 26;
-
-QRect ToQRect(const TRect& Rect) {
-    const auto Within = [](int Coordinate) { return std::clamp(Coordinate, -Reach, Reach); };
-    return QRect(QPoint(Within(Rect.Left), Within(Rect.Top)),
-                 QPoint(Within(Rect.Right) - 1, Within(Rect.Bottom) - 1));
-}
-
-}  // namespace
 
 TWidgetControl::TWidgetControl(TComponent* AOwner) : TWidgetControl(AOwner, nullptr) {
     FWidget = new ControlWidget(*this);
@@ -34,16 +23,26 @@ TWidgetControl::~TWidgetControl() {
 
 void TWidgetControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    FWidget->setGeometry(ToQRect(BoundsRect()));
+    const QRect Geometry = ToQRect(BoundsRect());
+    if (FWidget->geometry() != Geometry) FWidget->setGeometry(Geometry);
 }
 
 void TWidgetControl::SetParent(TWinControl* AParent) {
     TWinControl::SetParent(AParent);
-    const auto* WindowedParent = dynamic_cast<TWidgetControl*>(AParent);
+    PlaceWidget(dynamic_cast<TWidgetControl*>(AParent));
+}
+
+void TWidgetControl::PlaceWidget(TWidgetControl* WindowedParent) {
     FWidget->setParent(WindowedParent ? WindowedParent->ChildWidgetParent() : nullptr);
     FWidget->setGeometry(ToQRect(BoundsRect()));
     // Taking a widget into a parent hides it; a control shows wherever its parent does.
     if (WindowedParent) FWidget->show();
+}
+
+void TWidgetControl::WidgetResized() {
+    const QSize Size = FWidget->size();
+    if (Size.width() != Width() || Size.height() != Height())
+        TWinControl::SetBounds(Left(), Top(), Size.width(), Size.height());
 }
 
 void TWidgetControl::Invalidate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TCanvas.h"
 #include "TWinControl.h"
 
 class QWidget;
@@ -27,7 +28,16 @@ class TWidgetControl : public TWinControl {
 
     // The widget that windowed children's widgets go into.
     virtual QWidget* ChildWidgetParent() const { return FWidget; }
+    // Puts the widget into the parent's, or makes it a window of its own without a parent.
+    virtual void PlaceWidget(TWidgetControl* WindowedParent);
+    // Draws over the control's colour, under its lightweight children.
+    virtual void PaintWindow(TCanvas&) {}
 
   private:
+    friend class ControlWidget;
+    // Takes up the size Qt gave the widget, as a window the user resized or a page its tab
+    // control laid out.
+    void WidgetResized();
+
     QWidget* FWidget;
 };

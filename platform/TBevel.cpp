@@ -1,0 +1,8 @@
+#include "TBevel.h"
+
+#include "BevelFrame.h"
+
+void TBevel::Paint() {
+    TGraphicControl::Paint();
+    DrawBevelFrame(*Canvas(), Width(), Height(), clBtnShadow, clBtnHighlight);
+}

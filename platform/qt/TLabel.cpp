@@ -1,0 +1,50 @@
+#include "TLabel.h"
+
+#include <QFontMetrics>
+#include <utility>
+
+#include "QtColors.h"
+#include "QtText.h"
+
+void TLabel::SetCaption(std::string Value) {
+    FCaption = std::move(Value);
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool Value) {
+    FAutoSize = Value;
+    AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool Value) {
+    FWordWrap = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::Loaded() {
+    TGraphicControl::Loaded();
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    // An aligned label's size is its parent's to give.
+    if (!FAutoSize || Align() != alNone) return;
+    const TTextWrap Wrap = FWordWrap ? TTextWrap::Words : TTextWrap::None;
+    const int WrapWidth = FWordWrap ? Width() : 0;
+    const QRect Extent = QFontMetrics(ToQFont(Font()))
+                             .boundingRect(QRect(0, 0, WrapWidth, 0), TextFlags(Wrap),
+                                           ToDisplayText(FCaption));
+    SetBounds(Left(), Top(), FWordWrap ? Width() : Extent.width(), Extent.height());
+}
+
+void TLabel::Paint() {
+    TGraphicControl::Paint();
+    TCanvas& Canvas = *this->Canvas();
+    Canvas.Font = Font();
+    Canvas.Brush.Color = Color();
+    const TRect Area{0, 0, Width(), Height()};
+    Canvas.FillRect(Area);
+    Canvas.TextInRect(Area, FCaption, FWordWrap ? TTextWrap::Words : TTextWrap::None);
+}
