@@ -101,7 +101,7 @@ namespace {
 TEST(Control, ColourAndFontComeFromTheParentUntilTheControlHasItsOwn) {
     RecordingParent Parent(nullptr);
     Parent.SetColor(clWhite);
-    Parent.SetFont({"Serif", -20, clRed});
+    Parent.SetFont({"Serif", -20, clRed, {}});
     TPaintBox Box(nullptr);
     Box.SetParent(&Parent);
 
@@ -109,7 +109,7 @@ TEST(Control, ColourAndFontComeFromTheParentUntilTheControlHasItsOwn) {
     EXPECT_EQ(Box.Font().Name, "Serif");
 
     Box.SetColor(clYellow);
-    Box.SetFont({"Sans", -9, clGray});
+    Box.SetFont({"Sans", -9, clGray, {}});
     Parent.SetColor(clGray);
     EXPECT_EQ(Box.Color(), clYellow);
     EXPECT_FALSE(Box.ParentColor());

@@ -1,0 +1,60 @@
+#include "TPageControl.h"
+
+#include <QTabWidget>
+#include <stdexcept>
+#include <utility>
+
+TPageControl::TPageControl(TComponent* AOwner) : TWidgetControl(AOwner, new QTabWidget) {}
+
+TPageControl::~TPageControl() {
+    for (int Index = 0; Index < ControlCount(); ++Index)
+        if (auto* Page = dynamic_cast<TTabSheet*>(Controls(Index))) Page->FPageControl = nullptr;
+}
+
+QTabWidget& TPageControl::Tabs() const {
+    return static_cast<QTabWidget&>(*Widget());
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+    for (int Index = 0; Index < ControlCount(); ++Index) {
+        auto* Page = dynamic_cast<TTabSheet*>(Controls(Index));
+        if (Page && Page->Widget() == Tabs().currentWidget()) return Page;
+    }
+    return nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* Page) {
+    if (!Page || Page->PageControl() != this)
+        throw std::invalid_argument("the active page must be a page of " + Name());
+    Tabs().setCurrentWidget(Page->Widget());
+}
+
+void TPageControl::InsertPage(TTabSheet& Page) {
+    Tabs().addTab(Page.Widget(), QString::fromStdString(Page.Caption()));
+}
+
+void TPageControl::RemovePage(TTabSheet& Page) {
+    const int Index = Tabs().indexOf(Page.Widget());
+    if (Index >= 0) Tabs().removeTab(Index);
+}
+
+void TPageControl::PageCaptionChanged(TTabSheet& Page) {
+    const int Index = Tabs().indexOf(Page.Widget());
+    if (Index >= 0) Tabs().setTabText(Index, QString::fromStdString(Page.Caption()));
+}
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWidgetControl(AOwner) {}
+
+void TTabSheet::SetCaption(std::string Value) {
+    FCaption = std::move(Value);
+    if (FPageControl) FPageControl->PageCaptionChanged(*this);
+}
+
+void TTabSheet::PlaceWidget(TWidgetControl* WindowedParent) {
+    if (FPageControl) FPageControl->RemovePage(*this);
+    FPageControl = dynamic_cast<TPageControl*>(WindowedParent);
+    if (FPageControl)
+        FPageControl->InsertPage(*this);
+    else
+        TWidgetControl::PlaceWidget(WindowedParent);
+}
