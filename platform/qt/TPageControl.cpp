@@ -1,10 +1,31 @@
 #include "TPageControl.h"
 
+#include <QEvent>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <stdexcept>
 #include <utility>
 
-TPageControl::TPageControl(TComponent* AOwner) : TWidgetControl(AOwner, new QTabWidget) {}
+// Watches the page area of a page control for changes of its size.
+class PageSizer final : public QObject {
+  public:
+    PageSizer(TPageControl& Pages, QWidget& Area) : QObject(&Area), FPages(Pages) {
+        Area.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Resize) FPages.FitPages();
+        return false;
+    }
+
+  private:
+    TPageControl& FPages;
+};
+
+TPageControl::TPageControl(TComponent* AOwner) : TWidgetControl(AOwner, new QTabWidget) {
+    new PageSizer(*this, *Tabs().findChild<QStackedWidget*>());
+}
 
 TPageControl::~TPageControl() {
     for (int Index = 0; Index < ControlCount(); ++Index)
@@ -31,6 +52,14 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
 
 void TPageControl::InsertPage(TTabSheet& Page) {
     Tabs().addTab(Page.Widget(), QString::fromStdString(Page.Caption()));
+    FitPages();
+}
+
+void TPageControl::FitPages() {
+    const QSize Area = Tabs().findChild<QStackedWidget*>()->size();
+    for (int Index = 0; Index < ControlCount(); ++Index)
+        if (auto* Page = dynamic_cast<TTabSheet*>(Controls(Index)))
+            Page->FitTo(Area.width(), Area.height());
 }
 
 void TPageControl::RemovePage(TTabSheet& Page) {
@@ -48,6 +77,11 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWidgetControl(AOwner) {}
 void TTabSheet::SetCaption(std::string Value) {
     FCaption = std::move(Value);
     if (FPageControl) FPageControl->PageCaptionChanged(*this);
+}
+
+void TTabSheet::FitTo(int AWidth, int AHeight) {
+    Widget()->resize(AWidth, AHeight);
+    WidgetResized();
 }
 
 void TTabSheet::PlaceWidget(TWidgetControl* WindowedParent) {

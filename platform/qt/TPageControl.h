@@ -23,9 +23,12 @@ class TPageControl : public TWidgetControl {
 
   private:
     friend class TTabSheet;
+    friend class PageSizer;
     void InsertPage(TTabSheet& Page);
     void RemovePage(TTabSheet& Page);
     void PageCaptionChanged(TTabSheet& Page);
+    // Gives every page the size of the page area; Qt sizes only the page that shows.
+    void FitPages();
 
     QTabWidget& Tabs() const;
 };
@@ -45,6 +48,7 @@ class TTabSheet : public TWidgetControl {
 
   private:
     friend class TPageControl;
+    void FitTo(int AWidth, int AHeight);
 
     std::string FCaption;
     TPageControl* FPageControl = nullptr;

@@ -33,11 +33,12 @@ class TWidgetControl : public TWinControl {
     // Draws over the control's colour, under its lightweight children.
     virtual void PaintWindow(TCanvas&) {}
 
-  private:
-    friend class ControlWidget;
     // Takes up the size Qt gave the widget, as a window the user resized or a page its tab
     // control laid out.
     void WidgetResized();
+
+  private:
+    friend class ControlWidget;
 
     QWidget* FWidget;
 };

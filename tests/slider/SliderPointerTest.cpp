@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 #include "ManualClock.h"
 #include "MouseCapture.h"
@@ -67,13 +68,14 @@ TEST(SliderPointer, RightPressTravelsOnUnlessReleasedOverASlider) {
 
 TEST(SliderPointer, TouchActsAsALeftPressDragAndRelease) {
     TwoSliders Rig;
-    QPointingDevice* Screen = QTest::createTouchDevice();
+    // Qt leaves the test's device to the test to delete.
+    const std::unique_ptr<QPointingDevice> Screen(QTest::createTouchDevice());
 
-    QTest::touchEvent(Rig.Handle(), Screen).press(0, QPoint(30, 210));
+    QTest::touchEvent(Rig.Handle(), Screen.get()).press(0, QPoint(30, 210));
     EXPECT_EQ(Rig.A->TargetTop(), 193);
-    QTest::touchEvent(Rig.Handle(), Screen).move(0, QPoint(130, 60));
+    QTest::touchEvent(Rig.Handle(), Screen.get()).move(0, QPoint(130, 60));
     EXPECT_EQ(Rig.A->TargetTop(), 43);  // the touch keeps steering A, even over B
-    QTest::touchEvent(Rig.Handle(), Screen).release(0, QPoint(130, 60));
+    QTest::touchEvent(Rig.Handle(), Screen.get()).release(0, QPoint(130, 60));
     EXPECT_EQ(Rig.A->TargetTop(), Rig.A->HandleTop());
     EXPECT_EQ(Rig.B->TargetTop(), 0);
 }
