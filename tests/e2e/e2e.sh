@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real program in a real X server, pressed with real pointer events and read back from
+# screenshots. Only where the handles end up is checked, never how fast they got there.
+set -uo pipefail
+here=$(dirname "$0")
+source "$here/xsession.sh"
+trap stop_session EXIT
+
+start_session "$1" || exit 1
+shots=$SESSION_DIR
+passes=0
+failures=0
+
+check() {
+    local what=$1 expected=$2 actual=$3
+    if [[ $actual == "$expected" ]]; then
+        echo "ok   $what: $actual"
+        passes=$((passes + 1))
+    else
+        echo "FAIL $what: expected $expected, saw $actual"
+        failures=$((failures + 1))
+    fi
+}
+
+title=$(xdotool getwindowname "$WINDOW")
+check "window title" "Tarvello" "$title"
+
+screenshot "$shots/start.png"
+read -r left top < <(first_slider_corner "$shots/start.png")
+[[ -n ${top:-} ]] || { echo "FAIL no slider handle on the screen"; exit 1; }
+tops() {
+    screenshot "$shots/now.png"
+    handle_tops "$shots/now.png" "$left" "$top"
+}
+check "handles at start" "0 0 0 0 0 0" "$(tops)"
+
+# A point on slider N (1 to 6) at y within it, on the screen.
+at() { echo "$((left + 75 * ($1 - 1) + 25)) $((top + $2))"; }
+
+xdotool mousemove $(at 3 200) mousedown 1 sleep 1.5 mouseup 1
+sleep 0.3
+check "press held on slider 3 at 200" "0 0 193 0 0 0" "$(tops)"
+
+xdotool mousemove $(at 3 100) click 1
+sleep 0.5
+check "short tap above it" "0 0 192 0 0 0" "$(tops)"
+
+xdotool mousemove $(at 4 100) mousedown 1 mousemove "$((left + 100))" 760 sleep 1.5 mouseup 1
+sleep 0.3
+check "left press on slider 4 dragged far below the window" "0 0 192 234 0 0" "$(tops)"
+
+xdotool mousemove $(at 5 200) mousedown 3 mousemove $(at 6 100) mouseup 3
+sleep 1.5
+check "right press on slider 5 released over slider 6" "0 0 192 234 193 0" "$(tops)"
+
+alive=gone
+kill -0 "$PROGRAM_PID" 2>/dev/null && alive=running
+check "the program" running "$alive"
+echo "$passes passed, $failures failed"
+exit $((failures > 0))

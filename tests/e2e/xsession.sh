@@ -1,0 +1,61 @@
+# Helpers to run the real program in a private X server and look at it as a user would.
+# Source this file; call start_session PROGRAM, and stop_session when done.
+
+SESSION_DIR=""
+XVFB_PID=""
+PROGRAM_PID=""
+WINDOW=""
+
+start_session() {
+    local program=$1
+    SESSION_DIR=$(mktemp -d)
+    # Xvfb picks a free display and writes its number, so sessions can run side by side.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SESSION_DIR/display" \
+        >"$SESSION_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local tries=0
+    while [[ ! -s $SESSION_DIR/display ]]; do
+        ((tries++ < 100)) || { echo "Xvfb did not start" >&2; return 1; }
+        sleep 0.05
+    done
+    export DISPLAY=":$(cat "$SESSION_DIR/display")"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    "$program" >"$SESSION_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello$' | head -n 1)
+    [[ -n $WINDOW ]] || { echo "the window did not appear" >&2; return 1; }
+    # Give the first paint a moment before anyone looks.
+    sleep 0.3
+}
+
+stop_session() {
+    [[ -n $PROGRAM_PID ]] && kill "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null
+    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    [[ -n $SESSION_DIR ]] && rm -rf "$SESSION_DIR"
+    PROGRAM_PID="" XVFB_PID="" SESSION_DIR=""
+}
+
+# Writes a screenshot of the whole screen to the file named.
+screenshot() { import -window root "$1"; }
+
+# The top-left corner, on the screen, of the first slider: its handle's inside is the first
+# yellow on the screen while it rests at the top, 21 pixels right of the slider's left edge
+# and 1 below its top.
+first_slider_corner() {
+    convert "$1" txt:- | awk -F'[,: ]+' '/#FFFF00/ {
+        if (!found || $2 < y || ($2 == y && $1 < x)) { x = $1; y = $2; found = 1 } }
+        END { if (found) print x - 21, y - 1 }'
+}
+
+# The handle top of each of the six sliders in a screenshot, one line, given the first
+# slider's corner: the first yellow row in a column inside the handle, less its outline.
+handle_tops() {
+    local shot=$1 left=$2 top=$3
+    local slider tops=()
+    for slider in 0 1 2 3 4 5; do
+        local x=$((left + 75 * slider + 30))
+        tops+=("$(convert "$shot" -crop "1x249+$x+$top" +repage txt:- | awk -F'[,: ]+' \
+            '/#FFFF00/ { print $2 - 1; exit }')")
+    done
+    echo "${tops[*]}"
+}
