@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-dejavu-core)
-test_packages=(libgtest-dev xvfb xauth xdotool imagemagick)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;

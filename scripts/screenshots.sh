@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/dev/bin/SliderExample}
-source tests/e2e/xsession.sh
+source scripts/xsession.sh
 trap stop_session EXIT
 
 start_session "$program"

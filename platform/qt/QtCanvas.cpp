@@ -16,10 +16,19 @@ QColor QtCanvas::Resolve(TColor Color) const {
     return ToQColor(Color, FPalette);
 }
 
-void QtCanvas::UseFont() {
-    FPainter.setFont(ToQFont(Font));
+const QFontMetrics& QtCanvas::UseFont() {
+    if (!FMetrics || !(FConvertedFont == Font)) {
+        FConvertedFont = Font;
+        FQtFont = ToQFont(Font);
+        FMetrics.emplace(FQtFont);
+        FFontGiven = false;
+    }
+    if (!FFontGiven && FPainter.isActive()) {
+        FPainter.setFont(FQtFont);
+        FFontGiven = true;
+    }
+    return *FMetrics;
 }
-
 
 void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     if (X2 < X1) std::swap(X1, X2);
@@ -45,11 +54,10 @@ void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 
 void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
     if (!FPainter.isActive()) return;
-    UseFont();
+    const QFontMetrics& Metrics = UseFont();
     X = WithinReach(X);
     Y = WithinReach(Y);
     const QString String = QString::fromStdString(Text);
-    const QFontMetrics Metrics = FPainter.fontMetrics();
     FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(String), Metrics.height()),
                       Resolve(Brush.Color));
     FPainter.setPen(Resolve(Font.Color));
@@ -57,9 +65,7 @@ void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
 }
 
 int QtCanvas::TextHeight(const std::string&) {
-    if (!FPainter.isActive()) return QFontMetrics(ToQFont(Font)).height();
-    UseFont();
-    return FPainter.fontMetrics().height();
+    return UseFont().height();
 }
 
 void QtCanvas::FillRect(const TRect& Rect) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <optional>
 
 #include "TCanvas.h"
 
@@ -18,10 +21,19 @@ class QtCanvas final : public TCanvas {
     void TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) override;
     void Draw(int X, int Y, const TBitmap& Picture) override;
 
+    // The painter has ended and begun again, and so forgotten the font it was given.
+    void PainterRestarted() { FFontGiven = false; }
+
   private:
     QColor Resolve(TColor Color) const;
-    void UseFont();
+    // Gives the painter the canvas's font, and returns that font's metrics.
+    const QFontMetrics& UseFont();
 
     QPainter& FPainter;
     const QPalette& FPalette;
+    // Qt's form of the font last used, kept because looking a font up is slow.
+    TFont FConvertedFont;
+    QFont FQtFont;
+    std::optional<QFontMetrics> FMetrics;
+    bool FFontGiven = false;
 };

@@ -17,8 +17,13 @@ std::string Describe(const QJsonValue& Value) {
             return Value.toBool() ? "true" : "false";
         case QJsonValue::Double:
             return QString::number(Value.toDouble(), 'g', 17).toStdString();
-        case QJsonValue::String:
-            return "\"" + Value.toString().toStdString() + "\"";
+        case QJsonValue::String: {
+            // Piece by piece: GCC 12 warns, wrongly, of overlap in "\"" + text + "\"".
+            std::string Quoted(1, '"');
+            Quoted += Value.toString().toStdString();
+            Quoted += '"';
+            return Quoted;
+        }
         case QJsonValue::Array:
             return "a list";
         case QJsonValue::Object:

@@ -35,6 +35,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     if (FImpl->Image.isNull()) return;
     FImpl->Image.fill(Qt::white);
     FImpl->Painter->begin(&FImpl->Image);
+    FImpl->Canvas.PainterRestarted();
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -55,6 +56,9 @@ void TBitmap::LoadFromFile(const std::string& Path) {
     if (FImpl->Painter->isActive()) FImpl->Painter->end();
     FImpl->Image = Loaded.convertToFormat(QImage::Format_RGB32);
     FImpl->Painter->begin(&FImpl->Image);
+    FImpl->Canvas.PainterRestarted();
 }
 
-const QImage& TBitmap::Image() const { return FImpl->Image; }
+const QImage& TBitmap::Image() const {
+    return FImpl->Image;
+}

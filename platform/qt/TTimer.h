@@ -5,9 +5,11 @@
 #include "TComponent.h"
 
 // Calls OnTimer every Interval milliseconds while it is enabled and has a handler, on the GUI
-// thread, from the message loop. A late event is one event: missed periods are not made up.
+// thread, from the message loop. The events keep to their schedule through small delays; an
+// event more than a little late is one event, and the schedule starts again from it, so that
+// missed periods are not made up and no interval comes out much shorter than Interval.
 class TTimer : public TComponent {
-public:
+  public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
 
@@ -21,8 +23,9 @@ public:
     // Whether the timer is counting now.
     bool Running() const;
 
-private:
+  private:
     void Update();
+    void Fire();
 
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;

@@ -3,7 +3,7 @@
 # screenshots. Only where the handles end up is checked, never how fast they got there.
 set -uo pipefail
 here=$(dirname "$0")
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 trap stop_session EXIT
 
 start_session "$1" || exit 1

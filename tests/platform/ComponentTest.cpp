@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TClassTest.h"
 #include "TComponent.h"
 
 namespace {
@@ -64,6 +65,36 @@ TEST(Component, IndexOutsideTheListThrows) {
     EXPECT_THROW(Owner.Components(-1), std::out_of_range);
     EXPECT_THROW(Owner.Components(1), std::out_of_range);
     EXPECT_NO_THROW(Owner.Components(0));
+}
+
+}  // namespace
+
+namespace {
+
+class Base : public TComponent {
+  public:
+    using TComponent::TComponent;
+};
+class Derived final : public Base {
+  public:
+    using Base::Base;
+};
+class Unrelated final : public TComponent {
+  public:
+    using TComponent::TComponent;
+};
+
+TEST(ClassTest, AnswersAsDynamicCastDoesTheFirstTimeAndEveryTimeAfter) {
+    Base AsBase(nullptr);
+    Derived AsDerived(nullptr);
+    Unrelated Other(nullptr);
+    TClassTest<Base> IsBase;
+    for (int Round = 0; Round < 3; ++Round) {
+        EXPECT_EQ(IsBase.Cast(&AsBase), &AsBase);
+        EXPECT_EQ(IsBase.Cast(&AsDerived), static_cast<Base*>(&AsDerived));
+        EXPECT_EQ(IsBase.Cast(&Other), nullptr);
+        EXPECT_EQ(IsBase.Cast(nullptr), nullptr);
+    }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@ XVFB_PID=""
 PROGRAM_PID=""
 WINDOW=""
 
-start_session() {
-    local program=$1
+# Starts a private X server and points DISPLAY at it.
+start_x_server() {
     SESSION_DIR=$(mktemp -d)
     # Xvfb picks a free display and writes its number, so sessions can run side by side.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SESSION_DIR/display" \
@@ -20,6 +20,14 @@ start_session() {
     done
     export DISPLAY=":$(cat "$SESSION_DIR/display")"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    # A session of its own, as a desktop login would give the programs.
+    mkdir -m 700 "$SESSION_DIR/runtime"
+    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+}
+
+start_session() {
+    local program=$1
+    start_x_server || return 1
     "$program" >"$SESSION_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
     WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello$' | head -n 1)

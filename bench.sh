@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the program and its benchmarks optimised, measures every figure against its baseline,
+# prints the table and keeps it in bench/RESULTS.md.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh test
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel "$(nproc)"
+
+table=$(bench/run_figures.sh build/bench/bin)
+echo "$table"
+{
+    echo "# Benchmark results"
+    echo
+    echo "Measured by \`./bench.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')."
+    echo "Ratios are against baselines run beside ours in the same invocation; see \`bench/\`."
+    echo
+    echo "$table"
+} >bench/RESULTS.md
+echo "wrote bench/RESULTS.md"
