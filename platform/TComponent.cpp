@@ -15,11 +15,9 @@ TComponent::~TComponent() {
     if (FOwner) std::erase(FOwner->FComponents, this);
 }
 
-TComponent* TComponent::Components(int Index) const {
-    if (Index < 0 || Index >= ComponentCount())
-        throw std::out_of_range("component index " + std::to_string(Index) + " out of range 0.." +
-                                std::to_string(ComponentCount() - 1));
-    return FComponents[static_cast<std::size_t>(Index)];
+void TComponent::ThrowIndexOutOfRange(int Index) const {
+    throw std::out_of_range("component index " + std::to_string(Index) + " out of range 0.." +
+                            std::to_string(ComponentCount() - 1));
 }
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {

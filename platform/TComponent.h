@@ -18,7 +18,11 @@ class TComponent : public TObject {
     TComponent* Owner() const { return FOwner; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     // Throws std::out_of_range for an index outside 0 .. ComponentCount() - 1.
-    TComponent* Components(int Index) const;
+    TComponent* Components(int Index) const {
+        // Inline: the motion timer walks the list every 15 ms.
+        if (Index < 0 || Index >= ComponentCount()) ThrowIndexOutOfRange(Index);
+        return FComponents[static_cast<std::size_t>(Index)];
+    }
     // The owned component with this name, or none.
     TComponent* FindComponent(const std::string& AName) const;
 
@@ -29,6 +33,8 @@ class TComponent : public TObject {
     virtual void Loaded() {}
 
   private:
+    [[noreturn]] void ThrowIndexOutOfRange(int Index) const;
+
     std::string FName;
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;

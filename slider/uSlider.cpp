@@ -61,8 +61,7 @@ void TSlider::StepTowardTarget() {
     Invalidate();
 }
 
-void TSlider::TimerTick() {
-    if (FTargetTop == FHandleTop) return;
+void TSlider::StepAtLimitedRate() {
     // Elapsed time in wrapping arithmetic, so the phases stay right across the counter's wrap.
     const std::uint32_t Elapsed = GetTickCount() - FPressTick;
     if (Elapsed < HoldOffMs) return;

@@ -11,8 +11,11 @@ class TSlider : public TPaintBox {
   public:
     using TPaintBox::TPaintBox;
 
-    // One rate-limited step toward the target.
-    void TimerTick();
+    // One rate-limited step toward the target. Inline where the slider rests, as it mostly
+    // does: the motion timer asks every slider every 15 ms.
+    void TimerTick() {
+        if (FTargetTop != FHandleTop) StepAtLimitedRate();
+    }
 
     int HandleTop() const { return FHandleTop; }
     int TargetTop() const { return FTargetTop; }
@@ -26,6 +29,7 @@ class TSlider : public TPaintBox {
   private:
     void TrackTo(int Y);
     void StepTowardTarget();
+    void StepAtLimitedRate();
 
     int FHandleTop = 0;
     int FTargetTop = 0;

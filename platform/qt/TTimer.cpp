@@ -7,20 +7,26 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// How late an event may be and still keep to the schedule.
+// How much shorter than Interval the time between two events may be.
 constexpr auto Slack = std::chrono::milliseconds(2);
 
 }  // namespace
 
 struct TTimer::TImpl {
     QTimer Timer;
-    Clock::time_point Due;
+    Clock::time_point Last;
 };
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<TImpl>()) {
     FImpl->Timer.setTimerType(Qt::PreciseTimer);
-    FImpl->Timer.setSingleShot(true);
-    QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] { Fire(); });
+    QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] {
+        // Qt keeps a precise timer to its schedule: after a late event it sends the next one
+        // early, to catch up.
+        const auto Now = Clock::now();
+        if (Now - FImpl->Last < std::chrono::milliseconds(FInterval) - Slack) return;
+        FImpl->Last = Now;
+        FOnTimer(this);
+    });
 }
 
 TTimer::~TTimer() = default;
@@ -46,19 +52,9 @@ bool TTimer::Running() const {
 
 void TTimer::Update() {
     if (FEnabled && FInterval > 0 && FOnTimer) {
-        FImpl->Due = Clock::now() + std::chrono::milliseconds(FInterval);
+        FImpl->Last = Clock::now();
         FImpl->Timer.start(FInterval);
     } else {
         FImpl->Timer.stop();
     }
-}
-
-void TTimer::Fire() {
-    const auto Interval = std::chrono::milliseconds(FInterval);
-    const auto Now = Clock::now();
-    FImpl->Due += Interval;
-    if (FImpl->Due - Now < Interval - Slack) FImpl->Due = Now + Interval;
-    FImpl->Timer.start(std::chrono::round<std::chrono::milliseconds>(FImpl->Due - Now));
-    // The handler may stop the timer, or change it: it is asked last.
-    FOnTimer(this);
 }

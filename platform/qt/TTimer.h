@@ -5,9 +5,9 @@
 #include "TComponent.h"
 
 // Calls OnTimer every Interval milliseconds while it is enabled and has a handler, on the GUI
-// thread, from the message loop. The events keep to their schedule through small delays; an
-// event more than a little late is one event, and the schedule starts again from it, so that
-// missed periods are not made up and no interval comes out much shorter than Interval.
+// thread, from the message loop. A late event is one event: missed periods are not made up,
+// and an event that would come much sooner than Interval after the one before, to catch up
+// with the schedule, is left out.
 class TTimer : public TComponent {
   public:
     explicit TTimer(TComponent* AOwner);
@@ -25,7 +25,6 @@ class TTimer : public TComponent {
 
   private:
     void Update();
-    void Fire();
 
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TClassTest.h"
@@ -94,6 +95,33 @@ TEST(ClassTest, AnswersAsDynamicCastDoesTheFirstTimeAndEveryTimeAfter) {
         EXPECT_EQ(IsBase.Cast(&AsDerived), static_cast<Base*>(&AsDerived));
         EXPECT_EQ(IsBase.Cast(&Other), nullptr);
         EXPECT_EQ(IsBase.Cast(nullptr), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+template <int Kind>
+class OneOfMany final : public Base {
+  public:
+    using Base::Base;
+};
+
+template <int... Kinds>
+std::vector<std::unique_ptr<TComponent>> OneOfEach(std::integer_sequence<int, Kinds...>) {
+    std::vector<std::unique_ptr<TComponent>> All;
+    (All.push_back(std::make_unique<OneOfMany<Kinds>>(nullptr)), ...);
+    return All;
+}
+
+TEST(ClassTest, KeepsEveryAnswerAsItMeetsManyClasses) {
+    const auto Many = OneOfEach(std::make_integer_sequence<int, 40>());
+    Unrelated Other(nullptr);
+    TClassTest<Base> IsBase;
+    for (int Round = 0; Round < 2; ++Round) {
+        for (const auto& Component : Many) EXPECT_NE(IsBase.Cast(Component.get()), nullptr);
+        EXPECT_EQ(IsBase.Cast(&Other), nullptr);
     }
 }
 
