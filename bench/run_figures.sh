@@ -22,7 +22,10 @@ first=$("$bin/bench_process" first-frame "$runs" ours="$bin/bench_first_frame" \
 idle=$("$bin/bench_process" idle-cpu "$pairs" "$seconds" ours="$bin/SliderExample" \
     timer="$bin/baseline_bare_timer")
 cadence=$("$bin/bench_timer_cadence" "$intervals" 2>/dev/null)
+bare_cadence=$("$bin/baseline_bare_timer" "$intervals" 2>/dev/null)
 press=$("$bin/bench_press_latency" "$presses" 2>/dev/null)
+# The same presses where no X server takes the frames: what the window system adds shows.
+press_offscreen=$(QT_QPA_PLATFORM=offscreen "$bin/bench_press_latency" "$presses" 2>/dev/null)
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
 
@@ -43,8 +46,11 @@ plain_kb=$(value "$first" plain peak-rss-kb)
 ours_cpu=$(value "$idle" ours cpu-ms-per-s) timer_cpu=$(value "$idle" timer cpu-ms-per-s)
 mean=$(value "$cadence" cadence mean) p99=$(value "$cadence" cadence p99)
 least=$(value "$cadence" cadence min) count=$(value "$cadence" cadence count)
+bare_mean=$(value "$bare_cadence" cadence mean) bare_p99=$(value "$bare_cadence" cadence p99)
+bare_least=$(value "$bare_cadence" cadence min)
 press_p50=$(value "$press" press p50) press_p99=$(value "$press" press p99)
 presses_done=$(value "$press" press count)
+off_p50=$(value "$press_offscreen" press p50) off_p99=$(value "$press_offscreen" press p99)
 tick_ns=$(micro_ns TimerEventOverRestingSliders)
 paint_ns=$(micro_ns SliderPaintThroughOurCanvas) plain_paint_ns=$(micro_ns SliderPaintWithPlainQPainter)
 build_ns=$(micro_ns FormReadAndWindowBuild)
@@ -61,8 +67,8 @@ cat <<TABLE
 | peak resident memory (median of $runs) | $ours_kb KiB | (b) plain Qt window $plain_kb KiB | $r_rss_b | ≤ 1.03 × (b) | $(holds "$r_rss_b <= 1.03") |
 | peak resident memory (median of $runs) | $ours_kb KiB | (a) bare window $bare_kb KiB | $r_rss_a | report | - |
 | CPU while every slider rests ($seconds s, median of $pairs) | $ours_cpu ms/s | (c) bare 15 ms timer $timer_cpu ms/s | $r_cpu | ≤ 1.2 × (c) | $(holds "$r_cpu <= 1.2") |
-| timer cadence ($count intervals) | mean $mean ms, p99 $p99 ms, least $least ms | - | - | mean 15.0 ± 0.1, p99 ≤ 16, none under 13 | $(holds "$mean >= 14.9 && $mean <= 15.1 && $p99 <= 16 && $least >= 13") |
-| press to repainted handle ($presses_done presses) | p50 $press_p50 ms, p99 $press_p99 ms | - | - | p99 ≤ 1 ms | $(holds "$press_p99 <= 1") |
+| timer cadence ($count intervals) | mean $mean ms, p99 $p99 ms, least $least ms | (c) bare timer: mean $bare_mean ms, p99 $bare_p99 ms, least $bare_least ms | p99 $(ratio "$p99" "$bare_p99") | mean 15.0 ± 0.1, p99 ≤ 16, none under 13 | $(holds "$mean >= 14.9 && $mean <= 15.1 && $p99 <= 16 && $least >= 13") |
+| press to repainted handle ($presses_done presses, Xvfb) | p50 $press_p50 ms, p99 $press_p99 ms | the same without an X server: p50 $off_p50 ms, p99 $off_p99 ms | - | p99 ≤ 1 ms | $(holds "$press_p99 <= 1") |
 | one timer event over the six resting sliders | $tick_ns ns | - | - | ≤ 100 ns | $(holds "$tick_ns <= 100") |
 | one slider's paint into an off-screen bitmap | $paint_ns ns | plain QPainter on a QImage $plain_paint_ns ns | $r_paint | ≤ 1.25 × plain | $(holds "$r_paint <= 1.25") |
 | form read and window build | $(awk -v n="$build_ns" 'BEGIN { printf "%.1f", n / 1000 }') µs | - | - | report; ≤ 1 ms | $(holds "$build_ns <= 1000000") |
