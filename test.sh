@@ -10,7 +10,7 @@ werror=OFF
 [[ -n "${CI:-}" ]] && werror=ON
 jobs=$(nproc)
 
-for preset in dev sanitize; do
+for preset in dev sanitize fuzz; do
     echo "== $preset: build"
     cmake --preset "$preset" -DSLIDER_WARNINGS_AS_ERRORS="$werror" >/dev/null
     cmake --build --preset "$preset" --parallel "$jobs"

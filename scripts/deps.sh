@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-dejavu-core)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
+    strace)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;

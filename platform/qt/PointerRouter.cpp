@@ -47,7 +47,9 @@ TShiftState ShiftOf(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
 }
 
 TControl* ControlUnderPointer(const QWidget& Source, const QPointF& Global) {
-    const auto* Under = dynamic_cast<ControlWidget*>(QApplication::widgetAt(Global.toPoint()));
+    // Rounded by us: far outside the int range, Qt's own rounding would overflow.
+    const QPoint Pixel(ToPixel(Global.x()), ToPixel(Global.y()));
+    const auto* Under = dynamic_cast<ControlWidget*>(QApplication::widgetAt(Pixel));
     if (!Under || Under->window() != Source.window()) return nullptr;
     const QPointF Local = Under->mapFromGlobal(Global);
     return Under->Owner().ControlAtPos(ToPixel(Local.x()), ToPixel(Local.y()));
@@ -72,7 +74,8 @@ void RoutePointer(const QWidget& Source, TMouseEvent::TKind Kind, const QMouseEv
     if (!Button) return;  // buttons other than these three mean nothing to a control
     TShiftState Shift = ShiftOf(Event.buttons(), Event.modifiers());
     if (Clicks == ClickCount::Double) Shift.Include(ssDouble);
-    const QPointF Global = Event.globalPosition();
+    // From the position in Source, which Qt gives exactly; its global position is rounded.
+    const QPointF Global = Source.mapToGlobal(Event.position());
 
     TControl* Target = GetCaptureControl();
     if (!Target) Target = ControlUnderPointer(Source, Global);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "MotionReferee.h"
 #include "MotionRig.h"
 
 namespace {
@@ -56,12 +57,6 @@ TEST(SliderMotionProperties, SameTraceWhenTheClockWrapsMidway) {
 std::uint32_t SeedForThisRun() {
     if (const char* Given = std::getenv("SLIDER_MOTION_SEED")) return std::stoul(Given);
     return std::random_device{}();
-}
-
-// The lowest handle top on a control of the given height, as the rules clamp it.
-int ClampedTarget(int Y, int Height) {
-    const std::int64_t Top = std::max<std::int64_t>(std::int64_t{Y} - 7, 0);
-    return static_cast<int>(std::min<std::int64_t>(Top, std::int64_t{Height} - 15));
 }
 
 class RandomUse {
@@ -116,66 +111,29 @@ TEST(SliderMotionProperties, RandomUseKeepsEveryRule) {
     const std::uint32_t Seed = SeedForThisRun();
     SCOPED_TRACE("seed " + std::to_string(Seed) + " (set SLIDER_MOTION_SEED to repeat)");
     RandomUse Random(Seed);
-    MotionRig Rig(249, static_cast<std::uint32_t>(Random.Pick(1 << 30)) * 4);
-    SliderProbe& Slider = *Rig.Slider;
-    std::uint32_t LastPress = 0;
+    MotionReferee Referee(static_cast<std::uint32_t>(Random.Pick(1 << 30)) * 4);
 
-    for (int Event = 0; Event < 100'000 && !testing::Test::HasFailure(); ++Event) {
-        const int Handle = Slider.HandleTop();
-        const int Target = Slider.TargetTop();
-        const int Repaints = Rig.Repaints();
-        const int Y = Random.AnyY(Slider.Height());
-        Rig.Clock.Advance(Random.AnyClockStep());
-
+    for (int Event = 0; Event < 100'000; ++Event) {
+        const int Y = Random.AnyY(Referee.Slider().Height());
+        MotionReferee::TVerdict Broken;
         switch (Random.Pick(6)) {
-            case 0: {
-                Slider.MouseDown(Random.AnyButton(), Random.AnyShift(), 0, Y);
-                LastPress = Rig.Clock.Now();
-                const int NewTarget = ClampedTarget(Y, Slider.Height());
-                const int Step = NewTarget == Handle ? 0 : NewTarget > Handle ? 1 : -1;
-                ASSERT_EQ(Slider.TargetTop(), NewTarget) << "press at " << Y;
-                ASSERT_EQ(Slider.HandleTop(), Handle + Step) << "press at " << Y;
-                ASSERT_EQ(Rig.Repaints(), Repaints + (Step != 0 ? 1 : 0));
+            case 0:
+                Broken = Referee.Press(Random.AnyButton(), Random.AnyShift(), Y);
                 break;
-            }
-            case 1: {
-                const TShiftState Shift = Random.AnyShift();
-                Slider.MouseMove(Shift, 0, Y);
-                const int NewTarget =
-                    Shift.Contains(ssLeft) ? ClampedTarget(Y, Slider.Height()) : Target;
-                ASSERT_EQ(Slider.TargetTop(), NewTarget) << "move to " << Y;
-                ASSERT_EQ(Slider.HandleTop(), Handle);
-                ASSERT_EQ(Rig.Repaints(), Repaints);
+            case 1:
+                Broken = Referee.Move(Random.AnyShift(), Y);
                 break;
-            }
             case 2:
-                Slider.MouseUp(Random.AnyButton(), Random.AnyShift(), 0, Y);
-                ASSERT_EQ(Slider.HandleTop(), Handle);
-                ASSERT_EQ(Slider.TargetTop(), Handle);
-                ASSERT_EQ(Rig.Repaints(), Repaints);
+                Broken = Referee.Release(Random.AnyButton(), Random.AnyShift(), Y);
                 break;
             case 3:
-                Slider.SetHeight(Random.AnyHeight());
-                ASSERT_EQ(Slider.HandleTop(), Handle);
-                ASSERT_EQ(Slider.TargetTop(), Target);
+                Broken = Referee.Resize(Random.AnyHeight());
                 break;
-            default: {
-                Slider.TimerTick();
-                const std::uint32_t Elapsed = Rig.Clock.Now() - LastPress;
-                const bool Down = Handle < Target;
-                const std::int64_t Limit = Down ? 15 : Elapsed > 700 ? 2 : 1;
-                const std::int64_t Remaining = std::int64_t{Target} - Handle;
-                const std::int64_t Expected = Handle == Target || Elapsed < 120
-                                                  ? Handle
-                                                  : Handle + std::clamp(Remaining, -Limit, Limit);
-                ASSERT_EQ(Slider.HandleTop(), Expected)
-                    << "tick " << Elapsed << " ms after the press, from " << Handle << " toward "
-                    << Target;
-                ASSERT_EQ(Slider.TargetTop(), Target);
-                ASSERT_EQ(Rig.Repaints(), Repaints + (Expected != Handle ? 1 : 0));
+            default:
+                Broken = Referee.Tick(Random.AnyClockStep());
                 break;
-            }
         }
+        ASSERT_FALSE(Broken) << "event " << Event << ", " << *Broken;
     }
 }
 

@@ -1,0 +1,123 @@
+// Drives the pointer routing of a window with three lightweight controls through real Qt mouse
+// events sent to the window's widget, which is where Qt delivers them all: moves anywhere (far
+// outside the window and the int range too), presses and releases of every button, one while
+// another is held. After every event it
+// checks that exactly the control the rules name received it: the one a left press captured,
+// or else the one under the pointer, or none.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "MouseCapture.h"
+#include "RecordingControl.h"
+#include "TPanel.h"
+
+namespace {
+
+struct Rig {
+    Rig() {
+        Window.SetBounds(0, 0, 300, 300);
+        for (int Index = 0; Index < 3; ++Index) {
+            Controls[Index] = new RecordingControl(&Window);
+            Controls[Index]->SetParent(&Window);
+            Controls[Index]->SetBounds(10 + 90 * Index, 10, 49, 249);
+        }
+        Window.Widget()->show();
+        // The pointer finds the window only once the screen shows it.
+        while (!Window.Widget()->windowHandle()->isExposed()) QApplication::processEvents();
+    }
+
+    TPanel Window{nullptr};
+    std::array<RecordingControl*, 3> Controls{};
+};
+
+Rig* TheRig = nullptr;
+
+[[noreturn]] void Broken(const char* What, double X, double Y) {
+    std::fprintf(stderr, "routing rule broken: %s at %.1f, %.1f\n", What, X, Y);
+    std::abort();
+}
+
+std::size_t Received(const Rig& R) {
+    std::size_t All = 0;
+    for (const RecordingControl* Control : R.Controls) All += Control->Received.size();
+    return All;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    TheRig = new Rig;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    FuzzedDataProvider In(Data, Size);
+    Rig& R = *TheRig;
+    QWidget* Widget = R.Window.Widget();
+    const QPoint Origin = R.Window.Widget()->mapToGlobal(QPoint(0, 0));
+    Qt::MouseButtons Held;
+    TControl* Captured = nullptr;
+
+    const auto Under = [&R](QPointF At) -> TControl* {
+        if (At.x() < 0 || At.y() < 0 || At.x() >= 300 || At.y() >= 300) return nullptr;
+        return R.Window.ControlAtPos(static_cast<int>(At.x()), static_cast<int>(At.y()));
+    };
+    const auto Send = [&](QPointF At, Qt::MouseButton Button, QEvent::Type Type,
+                          TMouseEvent::TKind Kind) {
+        TControl* Expected = Captured ? Captured : Under(At);
+        const std::size_t Before = Received(R);
+        QMouseEvent Event(Type, At, At + QPointF(Origin), Button, Held, Qt::NoModifier);
+        QApplication::sendEvent(Widget, &Event);
+        const std::size_t Delivered = Received(R) - Before;
+        if (Delivered != (Expected ? 1u : 0u))
+            Broken("the wrong number of controls got it", At.x(), At.y());
+        if (!Expected) return;
+        const auto& Last = static_cast<RecordingControl*>(Expected)->Received;
+        if (Last.size() == 0 || Last.back().Kind != Kind)
+            Broken("another control got it", At.x(), At.y());
+    };
+
+    while (In.remaining_bytes() > 0) {
+        // Anywhere: mostly on or near the window, sometimes very far away.
+        const bool Far = In.ConsumeIntegralInRange<int>(0, 7) == 0;
+        const QPointF At = Far ? QPointF(In.ConsumeFloatingPointInRange(-1e15, 1e15),
+                                         In.ConsumeFloatingPointInRange(-1e15, 1e15))
+                               : QPointF(In.ConsumeIntegralInRange(-40, 340) + 0.5,
+                                         In.ConsumeIntegralInRange(-40, 340) + 0.5);
+        Send(At, Qt::NoButton, QEvent::MouseMove, TMouseEvent::TKind::Move);
+        const Qt::MouseButton Button =
+            In.PickValueInArray({Qt::LeftButton, Qt::RightButton, Qt::MiddleButton});
+        if (!(Held & Button)) {
+            Held |= Button;
+            TControl* Target = Captured ? Captured : Under(At);
+            Send(At, Button, QEvent::MouseButtonPress, TMouseEvent::TKind::Down);
+            if (Button == Qt::LeftButton && !Captured) Captured = Target;
+        } else {
+            Held &= ~Button;
+            Send(At, Button, QEvent::MouseButtonRelease, TMouseEvent::TKind::Up);
+            if (Button == Qt::LeftButton) Captured = nullptr;
+        }
+        if (GetCaptureControl() != Captured)
+            Broken("the capture is not the left press's", At.x(), At.y());
+    }
+    // Let go of everything, so that the next input starts with no button held.
+    for (const Qt::MouseButton Button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (!(Held & Button)) continue;
+        Held &= ~Button;
+        QMouseEvent Event(QEvent::MouseButtonRelease, QPointF(-50, -50),
+                          QPointF(Origin) + QPointF(-50, -50), Button, Held, Qt::NoModifier);
+        QApplication::sendEvent(Widget, &Event);
+    }
+    for (RecordingControl* Control : R.Controls) Control->Received.clear();
+    return 0;
+}
