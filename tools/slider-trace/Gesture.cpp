@@ -1,0 +1,115 @@
+#include "Gesture.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace {
+
+template <class TNumber>
+std::optional<TNumber> NumberOf(const std::string& Text, std::string& Why) {
+    TNumber Value{};
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    if (Error == std::errc::result_out_of_range) {
+        Why = "\"" + Text + "\" does not fit";
+        return std::nullopt;
+    }
+    if (Error != std::errc() || End != Text.data() + Text.size() || Text.empty()) {
+        Why = "\"" + Text + "\" is not a whole number";
+        return std::nullopt;
+    }
+    return Value;
+}
+
+TTraceRequest Mistake(std::string Message) {
+    return {TTraceRequest::TWhat::Mistake, {}, std::move(Message)};
+}
+
+}  // namespace
+
+std::string TraceUsage() {
+    return R"(usage: slider-trace [--height PX] [--period MS] [--clock-start MS] STEP...
+
+Runs a volume slider through a gesture, with a timer event every period, and prints how its
+handle moved as CSV: ms since the first step, handle top, target top, phase (rest, held off,
+down, up slow, up fast). The trace goes on after the last step until the handle rests, or for a
+minute at most.
+
+Steps, in order of time; MS counts from the start of the clock:
+  press Y @MS     press (and hold) at pointer y Y, relative to the slider's top
+  drag Y @MS      move the held pointer to y Y
+  release @MS     let go
+
+Options:
+  --height PX       the slider's height in pixels (default 249)
+  --period MS       the motion timer's period (default 15)
+  --clock-start MS  the tick counter's value at the start (default 0; 4294966296 shows the
+                    32-bit counter wrapping a second in)
+
+Example: slider-trace press 200 @0 drag 40 @350 release @1200
+)";
+}
+
+TTraceRequest ParseTraceArguments(const std::vector<std::string>& Arguments) {
+    TTraceRequest Request{TTraceRequest::TWhat::Trace, {}, {}};
+    TTraceOptions& Options = Request.Options;
+    std::size_t Index = 0;
+    std::string Why;
+    for (; Index < Arguments.size() && Arguments[Index].rfind("--", 0) == 0; ++Index) {
+        const std::string Name = Arguments[Index];
+        if (Name == "--help") return {TTraceRequest::TWhat::Help, {}, {}};
+        if (Name != "--height" && Name != "--period" && Name != "--clock-start")
+            return Mistake(Name + ": unknown option; see --help");
+        if (Index + 1 >= Arguments.size()) return Mistake(Name + ": needs a value");
+        const std::string& Value = Arguments[++Index];
+        if (Name == "--height") {
+            const auto Height = NumberOf<int>(Value, Why);
+            if (!Height) return Mistake(Name + ": " + Why);
+            if (*Height < 0) return Mistake(Name + ": the height cannot be below 0");
+            Options.Height = *Height;
+        } else {
+            const auto Number = NumberOf<std::uint32_t>(Value, Why);
+            if (!Number) return Mistake(Name + ": " + Why);
+            if (Name == "--period" && *Number == 0) return Mistake(Name + ": must be at least 1");
+            (Name == "--period" ? Options.Period : Options.ClockStart) = *Number;
+        }
+    }
+    if (Index == Arguments.size()) return Mistake("no steps; see --help");
+
+    while (Index < Arguments.size()) {
+        const std::size_t Number = Options.Steps.size() + 1;
+        const std::string& Word = Arguments[Index];
+        TGestureStep Step{TGestureStep::TKind::Release, 0, 0, Word};
+        std::size_t Needed = 2;
+        if (Word == "press" || Word == "drag") {
+            Step.Kind = Word == "press" ? TGestureStep::TKind::Press : TGestureStep::TKind::Drag;
+            Needed = 3;
+        } else if (Word != "release") {
+            return Mistake("step " + std::to_string(Number) + " \"" + Word +
+                           "\": unknown step; steps are press Y @MS, drag Y @MS, release @MS");
+        }
+        for (std::size_t Part = 1; Part < Needed && Index + Part < Arguments.size(); ++Part)
+            Step.Text += " " + Arguments[Index + Part];
+        const std::string Where = "step " + std::to_string(Number) + " \"" + Step.Text + "\": ";
+        if (Index + Needed > Arguments.size())
+            return Mistake(Where + "incomplete; it is " +
+                           (Needed == 3 ? Word + " Y @MS" : "release @MS"));
+        if (Needed == 3) {
+            const auto Y = NumberOf<int>(Arguments[Index + 1], Why);
+            if (!Y) return Mistake(Where + Why);
+            Step.Y = *Y;
+        }
+        const std::string& Time = Arguments[Index + Needed - 1];
+        if (Time.empty() || Time[0] != '@') return Mistake(Where + "its time must be written @MS");
+        const auto At = NumberOf<std::uint32_t>(Time.substr(1), Why);
+        if (!At) return Mistake(Where + Why);
+        Step.At = *At;
+        if (!Options.Steps.empty() && Step.At < Options.Steps.back().At)
+            return Mistake(Where + "its time " + std::to_string(Step.At) +
+                           " comes before the step before it, at " +
+                           std::to_string(Options.Steps.back().At));
+        Options.Steps.push_back(Step);
+        Index += Needed;
+    }
+    return Request;
+}

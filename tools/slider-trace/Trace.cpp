@@ -1,0 +1,74 @@
+#include "Trace.h"
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+
+#include "TickCount.h"
+#include "uSlider.h"
+
+namespace {
+
+// How the handle is moving, told from the slider's state and the time since the last press.
+const char* PhaseOf(const TSlider& Slider, std::uint32_t SincePress) {
+    if (Slider.HandleTop() == Slider.TargetTop()) return "rest";
+    if (SincePress < 120) return "held off";
+    if (Slider.HandleTop() < Slider.TargetTop()) return "down";
+    return SincePress <= 700 ? "up slow" : "up fast";
+}
+
+constexpr std::uint32_t LongestTail = 60'000;
+
+}  // namespace
+
+std::string TraceCsv(const TTraceOptions& Options) {
+    std::uint32_t Now = Options.ClockStart;
+    SetTickCountSource([&Now] { return Now; });
+    const auto Slider = std::make_unique<TSlider>(nullptr);
+    Slider->SetBounds(0, 0, 49, Options.Height);
+
+    std::ostringstream Csv;
+    Csv << "ms,handle_top,target_top,phase\n";
+    const std::uint32_t First = Options.Steps.front().At;
+    const std::uint32_t Last = Options.Steps.back().At;
+    // The counter's value at the last press; zero before any, as in the slider.
+    std::uint32_t PressClock = 0;
+    const auto Row = [&](std::uint64_t At) {
+        Csv << At - First << ',' << Slider->HandleTop() << ',' << Slider->TargetTop() << ','
+            << PhaseOf(*Slider, Now - PressClock) << '\n';
+    };
+
+    std::size_t NextStep = 0;
+    std::uint64_t NextTick = Options.Period;
+    while (true) {
+        const bool StepDue =
+            NextStep < Options.Steps.size() && Options.Steps[NextStep].At <= NextTick;
+        if (!StepDue && NextStep == Options.Steps.size() &&
+            (Slider->HandleTop() == Slider->TargetTop() ||
+             NextTick > std::uint64_t{Last} + LongestTail))
+            break;
+        const std::uint64_t At = StepDue ? Options.Steps[NextStep].At : NextTick;
+        Now = static_cast<std::uint32_t>(Options.ClockStart + At);
+        if (StepDue) {
+            const TGestureStep& Step = Options.Steps[NextStep++];
+            switch (Step.Kind) {
+                case TGestureStep::TKind::Press:
+                    Slider->Perform({TMouseEvent::TKind::Down, mbLeft, {ssLeft}, 0, Step.Y});
+                    PressClock = Now;
+                    break;
+                case TGestureStep::TKind::Drag:
+                    Slider->Perform({TMouseEvent::TKind::Move, mbLeft, {ssLeft}, 0, Step.Y});
+                    break;
+                case TGestureStep::TKind::Release:
+                    Slider->Perform({TMouseEvent::TKind::Up, mbLeft, {}, 0, 0});
+                    break;
+            }
+        } else {
+            Slider->TimerTick();
+            NextTick += Options.Period;
+        }
+        if (At >= First) Row(At);
+    }
+    SetTickCountSource({});
+    return Csv.str();
+}
