@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those that are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|plot
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
-    strace)
+    strace desktop-file-utils)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+    plot) wanted=(gnuplot-nox) ;;
     *)
-        echo "usage: $0 build|test" >&2
+        echo "usage: $0 build|test|plot" >&2
         exit 2
         ;;
 esac
