@@ -14,7 +14,8 @@ echo "$table"
     echo "# Benchmark results"
     echo
     echo "Measured by \`./bench.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')."
-    echo "Ratios are against baselines run beside ours in the same invocation; see \`bench/\`."
+    echo "Ratios are against baselines run beside ours in the same invocation. What each program"
+    echo "is, and what explains the figures that miss their goal, is in [README.md](README.md)."
     echo
     echo "$table"
 } >bench/RESULTS.md

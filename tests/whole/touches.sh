@@ -46,7 +46,9 @@ report "opens no file for writing" "$(grep -E '(open|openat)\(.*(O_WRONLY|O_RDWR
     grep -v '"/dev/null"')"
 report "binds and listens on no socket" "$(grep -E '^[0-9]+ +(bind|listen)\(' "$trace")"
 # Connections: the X server, on its socket (abstract or not); the session bus, which Qt's
-# desktop integration looks for and finds here only if one runs. Nothing over the network.
+# desktop integration looks for and finds here only if one runs. Where none runs, D-Bus tries
+# to start one with dbus-launch, in a child that opens /dev/null; that is Qt's, not ours.
+# Nothing goes over the network.
 report "connects to nothing but the display and the session bus" "$(grep -E '^[0-9]+ +connect\(' "$trace" |
     grep -vF "$display_socket" | grep -vE 'sun_path=@?"(/run/user/[0-9]+/bus|/tmp/dbus-[^"]*)"')"
 report "opens no network socket" "$(grep -E 'socket\(AF_INET6?,' "$trace")"
