@@ -9,7 +9,7 @@
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
-    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+    ForgetCaptures(this);
     // Not SetParent: it is virtual, and the derived parts are gone by now.
     if (FParent) {
         FParent->RemoveControl(this);
@@ -41,7 +41,7 @@ void TControl::SetAlign(TAlign Value) {
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
     // A captured control that changes parents no longer sits where the press was.
-    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+    ForgetCaptures(this);
     if (FParent) {
         FParent->RemoveControl(this);
         FParent->InvalidateRect(BoundsRect());

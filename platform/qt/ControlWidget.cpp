@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTouchEvent>
 
 #include "PointerRouter.h"
 #include "QtCanvas.h"
@@ -14,10 +15,22 @@ ControlWidget::ControlWidget(TWidgetControl& Owner) : FOwner(Owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Lightweight children get moves without a button too, as they would from the window system.
     setMouseTracking(true);
+    // Fingers are routed one by one, rather than as the one pointer Qt makes of the first.
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 bool ControlWidget::event(QEvent* Event) {
-    if (Event->type() == QEvent::WindowDeactivate) CancelCapture(*this);
+    switch (Event->type()) {
+        case QEvent::WindowDeactivate: CancelCapture(*this); break;
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            RouteTouch(*this, *static_cast<QTouchEvent*>(Event));
+            Event->accept();
+            return true;
+        default: break;
+    }
     return QWidget::event(Event);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -95,4 +96,36 @@ void CancelCapture(const QWidget& Window) {
     TShiftState Shift =
         ShiftOf(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
     Deliver(*Captured, TMouseEvent::TKind::Up, mbLeft, Shift.Exclude(ssLeft), QCursor::pos());
+}
+
+void RouteTouch(const QWidget& Source, const QTouchEvent& Event) {
+    using TKind = TMouseEvent::TKind;
+    if (Event.type() == QEvent::TouchCancel) {
+        for (const int Id : TouchCaptureIds()) {
+            TControl* Held = GetTouchCapture(Id);
+            SetTouchCapture(Id, nullptr);
+            Deliver(*Held, TKind::Up, mbLeft, {}, QCursor::pos());
+        }
+        return;
+    }
+    for (const QEventPoint& Point : Event.points()) {
+        const QPointF Global = Source.mapToGlobal(Point.position());
+        TControl* Held = GetTouchCapture(Point.id());
+        switch (Point.state()) {
+            case QEventPoint::Pressed:
+                // A new finger, or one whose lifting was lost: a fresh press either way.
+                Held = ControlUnderPointer(Source, Global);
+                SetTouchCapture(Point.id(), Held);
+                if (Held) Deliver(*Held, TKind::Down, mbLeft, {ssLeft}, Global);
+                break;
+            case QEventPoint::Updated:
+                if (Held) Deliver(*Held, TKind::Move, mbLeft, {ssLeft}, Global);
+                break;
+            case QEventPoint::Released:
+                SetTouchCapture(Point.id(), nullptr);
+                if (Held) Deliver(*Held, TKind::Up, mbLeft, {}, Global);
+                break;
+            default: break;
+        }
+    }
 }

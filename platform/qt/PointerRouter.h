@@ -3,6 +3,7 @@
 #include "TMouseEvent.h"
 
 class QMouseEvent;
+class QTouchEvent;
 class QWidget;
 
 enum class ClickCount { Single, Double };
@@ -18,3 +19,10 @@ void RoutePointer(const QWidget& Source, TMouseEvent::TKind Kind, const QMouseEv
 // The window system took the pointer away from Window: a control of it that holds the capture
 // gets a left release.
 void CancelCapture(const QWidget& Window);
+
+// Hands the points of a Qt touch event that reached Source to the controls they are for. A
+// finger that comes down on a control presses it, as the left button would, and holds it: its
+// moves drag it, wherever the finger goes, and its lifting releases it. Fingers are told apart
+// by their touch point ids; a finger that comes down on no control does nothing; a cancelled
+// touch releases every control that fingers held.
+void RouteTouch(const QWidget& Source, const QTouchEvent& Event);

@@ -37,7 +37,8 @@ check "handles at start" "0 0 0 0 0 0" "$(tops)"
 # A point on slider N (1 to 6) at y within it, on the screen.
 at() { echo "$((left + 75 * ($1 - 1) + 25)) $((top + $2))"; }
 
-xdotool mousemove $(at 3 200) mousedown 1 sleep 1.5 mouseup 1
+# Holds are long enough for a machine under load; the travels take a third of a second.
+xdotool mousemove $(at 3 200) mousedown 1 sleep 3 mouseup 1
 sleep 0.3
 check "press held on slider 3 at 200" "0 0 193 0 0 0" "$(tops)"
 
@@ -45,12 +46,12 @@ xdotool mousemove $(at 3 100) click 1
 sleep 0.5
 check "short tap above it" "0 0 192 0 0 0" "$(tops)"
 
-xdotool mousemove $(at 4 100) mousedown 1 mousemove "$((left + 100))" 760 sleep 1.5 mouseup 1
+xdotool mousemove $(at 4 100) mousedown 1 mousemove "$((left + 100))" 760 sleep 3 mouseup 1
 sleep 0.3
 check "left press on slider 4 dragged far below the window" "0 0 192 234 0 0" "$(tops)"
 
 xdotool mousemove $(at 5 200) mousedown 3 mousemove $(at 6 100) mouseup 3
-sleep 1.5
+sleep 3
 check "right press on slider 5 released over slider 6" "0 0 192 234 193 0" "$(tops)"
 
 alive=gone

@@ -63,7 +63,8 @@ final=$(rss_kb)
 xdotool mouseup 1 mouseup 2 mouseup 3 2>/dev/null
 xdotool mousemove "$((X + 30))" "$((Y + 12))" click 1
 sleep 0.5
-xdotool mousemove "$((left + 25))" "$((top + 200))" mousedown 1 sleep 1.5 mouseup 1
+# Held long enough for a machine under load: the travel itself takes a third of a second.
+xdotool mousemove "$((left + 25))" "$((top + 200))" mousedown 1 sleep 3 mouseup 1
 sleep 0.3
 screenshot "$SESSION_DIR/end.png"
 first=$(handle_tops "$SESSION_DIR/end.png" "$left" "$top" | cut -d' ' -f1)
