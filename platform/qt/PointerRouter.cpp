@@ -109,7 +109,8 @@ void RouteTouch(const QWidget& Source, const QTouchEvent& Event) {
         return;
     }
     for (const QEventPoint& Point : Event.points()) {
-        const QPointF Global = Source.mapToGlobal(Point.position());
+        // A touch point's global position is exact, and set however the event came.
+        const QPointF Global = Point.globalPosition();
         TControl* Held = GetTouchCapture(Point.id());
         switch (Point.state()) {
             case QEventPoint::Pressed:
@@ -125,7 +126,8 @@ void RouteTouch(const QWidget& Source, const QTouchEvent& Event) {
                 SetTouchCapture(Point.id(), nullptr);
                 if (Held) Deliver(*Held, TKind::Up, mbLeft, {}, Global);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

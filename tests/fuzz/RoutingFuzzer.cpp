@@ -1,18 +1,22 @@
 // Drives the pointer routing of a window with three lightweight controls through real Qt mouse
-// events sent to the window's widget, which is where Qt delivers them all: moves anywhere (far
-// outside the window and the int range too), presses and releases of every button, one while
-// another is held. After every event it
+// and touch events sent to the window's widget, which is where Qt delivers them all: moves
+// anywhere (far outside the window and the int range too), presses and releases of every
+// button, one while another is held, and three fingers coming down, moving and lifting among
+// them, or cancelled. After every event it
 // checks that exactly the control the rules name received it: the one a left press captured,
 // or else the one under the pointer, or none.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "MouseCapture.h"
@@ -39,6 +43,7 @@ struct Rig {
 };
 
 Rig* TheRig = nullptr;
+QPointingDevice* TheScreen = nullptr;
 
 [[noreturn]] void Broken(const char* What, double X, double Y) {
     std::fprintf(stderr, "routing rule broken: %s at %.1f, %.1f\n", What, X, Y);
@@ -57,6 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
     TheRig = new Rig;
+    TheScreen = QTest::createTouchDevice();
     return 0;
 }
 
@@ -87,7 +93,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Broken("another control got it", At.x(), At.y());
     };
 
+    // Each finger down, and the control it came down on, if any.
+    std::map<int, TControl*> Fingers;
+    const auto SendTouch = [&](int Finger, QEventPoint::State State, QPointF At) {
+        const bool Cancel = State == QEventPoint::Unknown;
+        const QEvent::Type Type =
+            Cancel                                                  ? QEvent::TouchCancel
+            : State == QEventPoint::Pressed && Fingers.empty()      ? QEvent::TouchBegin
+            : State == QEventPoint::Released && Fingers.size() == 1 ? QEvent::TouchEnd
+                                                                    : QEvent::TouchUpdate;
+        std::size_t Expected = 0;
+        if (Cancel) {
+            for (const auto& [Id, Held] : Fingers) Expected += Held ? 1 : 0;
+            Fingers.clear();
+        } else if (State == QEventPoint::Pressed) {
+            Fingers[Finger] = Under(At);
+            Expected = Fingers[Finger] ? 1 : 0;
+        } else {
+            Expected = Fingers[Finger] ? 1 : 0;
+            if (State == QEventPoint::Released) Fingers.erase(Finger);
+        }
+        const std::size_t Before = Received(R);
+        QList<QEventPoint> Points;
+        if (!Cancel) Points.append(QEventPoint(Finger, State, At, At + QPointF(Origin)));
+        QTouchEvent Event(Type, TheScreen, Qt::NoModifier, Points);
+        QApplication::sendEvent(Widget, &Event);
+        if (Received(R) - Before != Expected)
+            Broken("a finger's event went astray", At.x(), At.y());
+    };
+
     while (In.remaining_bytes() > 0) {
+        if (In.ConsumeIntegralInRange<int>(0, 3) == 0) {
+            const int Finger = In.ConsumeIntegralInRange<int>(0, 2);
+            const QPointF At(In.ConsumeIntegralInRange(-40, 340) + 0.5,
+                             In.ConsumeIntegralInRange(-40, 340) + 0.5);
+            if (In.ConsumeIntegralInRange<int>(0, 15) == 0)
+                SendTouch(Finger, QEventPoint::Unknown, At);
+            else if (!Fingers.count(Finger))
+                SendTouch(Finger, QEventPoint::Pressed, At);
+            else
+                SendTouch(Finger, In.ConsumeBool() ? QEventPoint::Updated : QEventPoint::Released,
+                          At);
+            continue;
+        }
         // Anywhere: mostly on or near the window, sometimes very far away.
         const bool Far = In.ConsumeIntegralInRange<int>(0, 7) == 0;
         const QPointF At = Far ? QPointF(In.ConsumeFloatingPointInRange(-1e15, 1e15),
@@ -110,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         if (GetCaptureControl() != Captured)
             Broken("the capture is not the left press's", At.x(), At.y());
     }
-    // Let go of everything, so that the next input starts with no button held.
+    // Let go of everything, so that the next input starts with no button or finger held.
+    if (!Fingers.empty()) SendTouch(0, QEventPoint::Unknown, QPointF(-50, -50));
     for (const Qt::MouseButton Button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         if (!(Held & Button)) continue;
         Held &= ~Button;
