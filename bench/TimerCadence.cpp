@@ -1,7 +1,6 @@
 // The intervals between the motion timer's events in the running program.
 // Usage: bench_timer_cadence COUNT; prints "cadence mean MS p99 MS min MS max MS count N".
 #include <QWidget>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -26,8 +25,6 @@ int main(int argc, char** argv) {
         if (static_cast<int>(Intervals.size()) >= Count) SliderExampleForm->Close();
     });
     const int ExitCode = Application->Run();
-    const Summary Result = Summarise(Intervals);
-    std::printf("cadence mean %.4f p99 %.4f min %.4f max %.4f count %zu\n", Result.Mean, Result.P99,
-                Result.Minimum, Result.Maximum, Intervals.size());
+    PrintCadence(Intervals);
     return ExitCode;
 }

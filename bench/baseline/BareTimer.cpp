@@ -3,7 +3,6 @@
 // and prints "cadence mean MS p99 MS min MS max MS count N", as the program's own bench does.
 #include <QApplication>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -27,9 +26,7 @@ int main(int argc, char** argv) {
     Timer.start(15);
     const int ExitCode = QApplication::exec();
     if (Count > 0) {
-        const Summary Result = Summarise(Intervals);
-        std::printf("cadence mean %.4f p99 %.4f min %.4f max %.4f count %zu\n", Result.Mean,
-                    Result.P99, Result.Minimum, Result.Maximum, Intervals.size());
+        PrintCadence(Intervals);
     }
     return ExitCode;
 }

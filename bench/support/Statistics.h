@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <numeric>
 #include <vector>
 
@@ -22,4 +23,11 @@ inline Summary Summarise(std::vector<double> Sample) {
     };
     return {std::accumulate(Sample.begin(), Sample.end(), 0.0) / static_cast<double>(Sample.size()),
             At(0.5), At(0.99), Sample.front(), Sample.back()};
+}
+
+// Prints intervals in milliseconds as the cadence figures read them.
+inline void PrintCadence(const std::vector<double>& Intervals) {
+    const Summary Result = Summarise(Intervals);
+    std::printf("cadence mean %.4f p99 %.4f min %.4f max %.4f count %zu\n", Result.Mean, Result.P99,
+                Result.Minimum, Result.Maximum, Intervals.size());
 }

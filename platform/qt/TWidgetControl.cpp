@@ -6,7 +6,6 @@
 #include "ControlWidget.h"
 #include "QtGeometry.h"
 
-
 TWidgetControl::TWidgetControl(TComponent* AOwner) : TWidgetControl(AOwner, nullptr) {
     FWidget = new ControlWidget(*this);
 }
@@ -33,7 +32,7 @@ void TWidgetControl::SetParent(TWinControl* AParent) {
 }
 
 void TWidgetControl::PlaceWidget(TWidgetControl* WindowedParent) {
-    FWidget->setParent(WindowedParent ? WindowedParent->ChildWidgetParent() : nullptr);
+    FWidget->setParent(WindowedParent ? WindowedParent->Widget() : nullptr);
     FWidget->setGeometry(ToQRect(BoundsRect()));
     // Taking a widget into a parent hides it; a control shows wherever its parent does.
     if (WindowedParent) FWidget->show();

@@ -26,8 +26,6 @@ class TWidgetControl : public TWinControl {
     // With a widget of another kind, which the control takes over.
     TWidgetControl(TComponent* AOwner, QWidget* AWidget);
 
-    // The widget that windowed children's widgets go into.
-    virtual QWidget* ChildWidgetParent() const { return FWidget; }
     // Puts the widget into the parent's, or makes it a window of its own without a parent.
     virtual void PlaceWidget(TWidgetControl* WindowedParent);
     // Draws over the control's colour, under its lightweight children.
