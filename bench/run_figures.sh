@@ -14,7 +14,11 @@ start_x_server
 if [[ $quick == --quick ]]; then
     runs=1 pairs=1 seconds=1 intervals=20 presses=20 micro=(--benchmark_min_time=0)
 else
-    runs=10 pairs=5 seconds=10 intervals=2000 presses=1000 micro=()
+    # Repetitions in random order, so that the machine's moods fall on ours and the baselines
+    # alike; the medians are compared.
+    runs=10 pairs=5 seconds=10 intervals=2000 presses=1000
+    micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true)
 fi
 
 first=$("$bin/bench_process" first-frame "$runs" ours="$bin/bench_first_frame" \
@@ -31,9 +35,11 @@ micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv 
 
 # The value after KEY on the line that begins with NAME.
 value() { awk -v name="$2" -v key="$3" '$1 == name { for (i = 2; i < NF; i++) if ($i == key) print $(i + 1) }' <<<"$1"; }
-# A micro benchmark's CPU time per iteration, in nanoseconds.
+# A micro benchmark's CPU time per iteration, in nanoseconds: the median of its repetitions,
+# or its one run.
 micro_ns() {
-    awk -F, -v name="\"$1\"" '$1 == name {
+    awk -F, -v name="\"$1\"" -v median="\"$1_median\"" '$1 == median || ($1 == name && !found) {
+        found = 1;
         scale = ($5 == "us") ? 1e3 : ($5 == "ms") ? 1e6 : 1; printf "%.1f", $4 * scale }' <<<"$micro_csv"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'; }
