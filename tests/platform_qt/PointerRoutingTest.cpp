@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "MouseCapture.h"
 #include "RecordingControl.h"
 #include "TPanel.h"
 
@@ -32,7 +31,6 @@ struct RoutingRig {
         Window.Widget()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.Widget()));
     }
-    ~RoutingRig() { SetCaptureControl(nullptr); }
 
     QWindow* Handle() const { return Window.Widget()->windowHandle(); }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "MouseCapture.h"
 #include "TwoSliders.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <QWindow>
 
 #include "ManualClock.h"
-#include "MouseCapture.h"
 #include "TPanel.h"
 #include "uSlider.h"
 
@@ -23,8 +22,6 @@ struct TwoSliders {
         Window.Widget()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.Widget()));
     }
-    ~TwoSliders() { SetCaptureControl(nullptr); }
-
     QWindow* Handle() const { return Window.Widget()->windowHandle(); }
 
     ManualClock Clock{1000};
@@ -32,4 +29,3 @@ struct TwoSliders {
     TSlider* A = new TSlider(&Window);
     TSlider* B = new TSlider(&Window);
 };
-

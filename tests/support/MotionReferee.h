@@ -5,9 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ManualClock.h"
-#include "RecordingParent.h"
-#include "SliderProbe.h"
+#include "SliderRig.h"
 
 // Drives one slider on a parent that records repaints, with a clock of its own, and checks
 // after every event that the slider kept the motion rules: what a press, a drag, a release and
@@ -17,10 +15,7 @@ class MotionReferee {
   public:
     using TVerdict = std::optional<std::string>;
 
-    explicit MotionReferee(std::uint32_t ClockStart = 0) : FClock(ClockStart) {
-        FSlider->SetParent(&FParent);
-        FSlider->SetBounds(0, 0, 49, 249);
-    }
+    explicit MotionReferee(std::uint32_t ClockStart = 0) : FRig(249, ClockStart) {}
 
     const SliderProbe& Slider() const { return *FSlider; }
 
@@ -103,8 +98,9 @@ class MotionReferee {
         return std::nullopt;
     }
 
-    RecordingParent FParent{nullptr};
-    ManualClock FClock;
-    SliderProbe* FSlider = new SliderProbe(&FParent);
+    MotionRig FRig;
+    SliderProbe* const FSlider = FRig.Slider;
+    RecordingParent& FParent = FRig.Parent;
+    ManualClock& FClock = FRig.Clock;
     std::uint32_t FLastPress = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 // One step of a gesture, at a time in milliseconds from the start of the clock.
