@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh test
+echo "== format"
+scripts/check-format.sh
 
 werror=OFF
 [[ -n "${CI:-}" ]] && werror=ON

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
-    strace desktop-file-utils)
+    strace desktop-file-utils clang-format)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;
