@@ -25,7 +25,7 @@ void TSliderExampleForm::DeclarePublished(TPublished& Published) {
 void TSliderExampleForm::Timer1Timer(TObject*) {
     // The sliders are known only as components the window owns.
     for (int Index = 0; Index < ComponentCount(); ++Index)
-        if (TSlider* Slider = FSliderTest.Cast(Components(Index))) Slider->TimerTick();
+        if (auto* Slider = dynamic_cast<TSlider*>(Components(Index))) Slider->TimerTick();
 }
 
 void TSliderExampleForm::FormCreate(TObject*) {

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "TBevel.h"
-#include "TClassTest.h"
 #include "TForm.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TPageControl.h"
 #include "TPanel.h"
 #include "TTimer.h"
-
-class TSlider;
 
 // The demonstration window: six sliders on the "Example" page, the rules they follow on the
 // "Explanation" page, and the maker's banner below.
@@ -35,10 +32,6 @@ class TSliderExampleForm : public TForm {
 
   protected:
     void DeclarePublished(TPublished& Published) override;
-
-  private:
-    // Which of the owned components are sliders; the timer asks every 15 ms.
-    TClassTest<TSlider> FSliderTest;
 };
 
 extern TSliderExampleForm* SliderExampleForm;

@@ -6,7 +6,7 @@
 #include "TFont.h"
 #include "TRect.h"
 
-class TBitmap;
+class TPicture;
 
 enum class TTextWrap { None, Words };
 
@@ -35,8 +35,8 @@ class TCanvas {
     // Draws Text in the font from the rectangle's top-left corner, line by line, clipped to the
     // rectangle; CR LF, LF and (with TTextWrap::Words) the rectangle's width break lines.
     virtual void TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) = 0;
-    // Draws the bitmap with its top-left corner at (X, Y).
-    virtual void Draw(int X, int Y, const TBitmap& Picture) = 0;
+    // Draws the picture with its top-left corner at (X, Y).
+    virtual void Draw(int X, int Y, const TPicture& Picture) = 0;
 
     TPen Pen;
     TBrush Brush;

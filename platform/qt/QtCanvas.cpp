@@ -7,7 +7,7 @@
 #include "QtColors.h"
 #include "QtGeometry.h"
 #include "QtText.h"
-#include "TBitmap.h"
+#include "TPicture.h"
 
 QtCanvas::QtCanvas(QPainter& Painter, const QPalette& Palette)
     : FPainter(Painter), FPalette(Palette) {}
@@ -16,18 +16,10 @@ QColor QtCanvas::Resolve(TColor Color) const {
     return ToQColor(Color, FPalette);
 }
 
-const QFontMetrics& QtCanvas::UseFont() {
-    if (!FMetrics || !(FConvertedFont == Font)) {
-        FConvertedFont = Font;
-        FQtFont = ToQFont(Font);
-        FMetrics.emplace(FQtFont);
-        FFontGiven = false;
-    }
-    if (!FFontGiven && FPainter.isActive()) {
-        FPainter.setFont(FQtFont);
-        FFontGiven = true;
-    }
-    return *FMetrics;
+QFontMetrics QtCanvas::UseFont() {
+    const QFont Converted = ToQFont(Font);
+    if (FPainter.isActive()) FPainter.setFont(Converted);
+    return QFontMetrics(Converted);
 }
 
 void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
@@ -54,7 +46,7 @@ void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 
 void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
     if (!FPainter.isActive()) return;
-    const QFontMetrics& Metrics = UseFont();
+    const QFontMetrics Metrics = UseFont();
     X = WithinReach(X);
     Y = WithinReach(Y);
     const QString String = QString::fromStdString(Text);
@@ -84,7 +76,7 @@ void QtCanvas::TextInRect(const TRect& Rect, const std::string& Text, TTextWrap 
     FPainter.restore();
 }
 
-void QtCanvas::Draw(int X, int Y, const TBitmap& Picture) {
+void QtCanvas::Draw(int X, int Y, const TPicture& Picture) {
     if (!FPainter.isActive()) return;
     FPainter.drawImage(QPoint(WithinReach(X), WithinReach(Y)), Picture.Image());
 }

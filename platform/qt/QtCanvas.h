@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
-#include <optional>
 
 #include "TCanvas.h"
 
@@ -19,21 +17,13 @@ class QtCanvas final : public TCanvas {
     int TextHeight(const std::string& Text) override;
     void FillRect(const TRect& Rect) override;
     void TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) override;
-    void Draw(int X, int Y, const TBitmap& Picture) override;
-
-    // The painter has ended and begun again, and so forgotten the font it was given.
-    void PainterRestarted() { FFontGiven = false; }
+    void Draw(int X, int Y, const TPicture& Picture) override;
 
   private:
     QColor Resolve(TColor Color) const;
     // Gives the painter the canvas's font, and returns that font's metrics.
-    const QFontMetrics& UseFont();
+    QFontMetrics UseFont();
 
     QPainter& FPainter;
     const QPalette& FPalette;
-    // Qt's form of the font last used, kept because looking a font up is slow.
-    TFont FConvertedFont;
-    QFont FQtFont;
-    std::optional<QFontMetrics> FMetrics;
-    bool FFontGiven = false;
 };

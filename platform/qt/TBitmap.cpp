@@ -35,7 +35,6 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     if (FImpl->Image.isNull()) return;
     FImpl->Image.fill(Qt::white);
     FImpl->Painter->begin(&FImpl->Image);
-    FImpl->Canvas.PainterRestarted();
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -48,17 +47,4 @@ TColor TBitmap::Pixel(int X, int Y) const {
                                 ") outside the bitmap's " + std::to_string(Width()) + " x " +
                                 std::to_string(Height()));
     return FromQColor(FImpl->Image.pixelColor(X, Y));
-}
-
-void TBitmap::LoadFromFile(const std::string& Path) {
-    QImage Loaded(QString::fromStdString(Path));
-    if (Loaded.isNull()) throw std::runtime_error("cannot read an image from " + Path);
-    if (FImpl->Painter->isActive()) FImpl->Painter->end();
-    FImpl->Image = Loaded.convertToFormat(QImage::Format_RGB32);
-    FImpl->Painter->begin(&FImpl->Image);
-    FImpl->Canvas.PainterRestarted();
-}
-
-const QImage& TBitmap::Image() const {
-    return FImpl->Image;
 }

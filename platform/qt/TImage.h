@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBitmap.h"
+#include "TPicture.h"
 #include "TGraphicControl.h"
 
 // A picture on its parent's surface, drawn at the control's top-left corner.
@@ -8,11 +8,11 @@ class TImage : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
 
-    TBitmap& Picture() { return FPicture; }
+    TPicture& Picture() { return FPicture; }
 
 protected:
     void Paint() override;
 
 private:
-    TBitmap FPicture;
+    TPicture FPicture;
 };

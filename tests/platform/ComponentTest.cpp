@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "TClassTest.h"
 #include "TComponent.h"
 
 namespace {
@@ -66,63 +64,6 @@ TEST(Component, IndexOutsideTheListThrows) {
     EXPECT_THROW(Owner.Components(-1), std::out_of_range);
     EXPECT_THROW(Owner.Components(1), std::out_of_range);
     EXPECT_NO_THROW(Owner.Components(0));
-}
-
-}  // namespace
-
-namespace {
-
-class Base : public TComponent {
-  public:
-    using TComponent::TComponent;
-};
-class Derived final : public Base {
-  public:
-    using Base::Base;
-};
-class Unrelated final : public TComponent {
-  public:
-    using TComponent::TComponent;
-};
-
-TEST(ClassTest, AnswersAsDynamicCastDoesTheFirstTimeAndEveryTimeAfter) {
-    Base AsBase(nullptr);
-    Derived AsDerived(nullptr);
-    Unrelated Other(nullptr);
-    TClassTest<Base> IsBase;
-    for (int Round = 0; Round < 3; ++Round) {
-        EXPECT_EQ(IsBase.Cast(&AsBase), &AsBase);
-        EXPECT_EQ(IsBase.Cast(&AsDerived), static_cast<Base*>(&AsDerived));
-        EXPECT_EQ(IsBase.Cast(&Other), nullptr);
-        EXPECT_EQ(IsBase.Cast(nullptr), nullptr);
-    }
-}
-
-}  // namespace
-
-namespace {
-
-template <int Kind>
-class OneOfMany final : public Base {
-  public:
-    using Base::Base;
-};
-
-template <int... Kinds>
-std::vector<std::unique_ptr<TComponent>> OneOfEach(std::integer_sequence<int, Kinds...>) {
-    std::vector<std::unique_ptr<TComponent>> All;
-    (All.push_back(std::make_unique<OneOfMany<Kinds>>(nullptr)), ...);
-    return All;
-}
-
-TEST(ClassTest, KeepsEveryAnswerAsItMeetsManyClasses) {
-    const auto Many = OneOfEach(std::make_integer_sequence<int, 40>());
-    Unrelated Other(nullptr);
-    TClassTest<Base> IsBase;
-    for (int Round = 0; Round < 2; ++Round) {
-        for (const auto& Component : Many) EXPECT_NE(IsBase.Cast(Component.get()), nullptr);
-        EXPECT_EQ(IsBase.Cast(&Other), nullptr);
-    }
 }
 
 }  // namespace
