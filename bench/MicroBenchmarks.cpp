@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <memory>
 
+#include "FormReader.h"
 #include "TBitmap.h"
 #include "Unit1.h"
 #include "uSlider.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::unique_ptr<TSliderExampleForm> ReadWindow() {
     auto Form = std::make_unique<TSliderExampleForm>(nullptr);
-    Form->ReadDescription();
+    BuildForm(*Form);
     Form->Timer1->SetEnabled(false);
     return Form;
 }

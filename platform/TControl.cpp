@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <limits>
 
-#include "MouseCapture.h"
+#include "TControlRef.h"
 #include "TWinControl.h"
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+TControlRef::TControlRef(const TControl& Control) : FControl(Control.FPlacement) {}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    Unplace();
+}
 
 TControl::~TControl() {
-    ForgetCaptures(this);
+    FPlacement.reset();
     // Not SetParent: it is virtual, and the derived parts are gone by now.
     if (FParent) {
         FParent->RemoveControl(this);
@@ -32,6 +36,16 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
 }
 
+void TControl::Unplace() {
+    // Owns nothing: the control's owner destroys it.
+    FPlacement = std::shared_ptr<TControl>(this, [](TControl*) {});
+}
+
+void TControl::ParentGone() {
+    FParent = nullptr;
+    Unplace();
+}
+
 void TControl::SetAlign(TAlign Value) {
     if (Value == FAlign) return;
     FAlign = Value;
@@ -40,8 +54,7 @@ void TControl::SetAlign(TAlign Value) {
 
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
-    // A captured control that changes parents no longer sits where the press was.
-    ForgetCaptures(this);
+    Unplace();
     if (FParent) {
         FParent->RemoveControl(this);
         FParent->InvalidateRect(BoundsRect());

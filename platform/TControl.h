@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "TColor.h"
 #include "TComponent.h"
 #include "TFont.h"
@@ -66,7 +68,15 @@ class TControl : public TComponent {
 
   private:
     friend class TWinControl;
+    friend class TControlRef;
 
+    // The parent went before its children.
+    void ParentGone();
+    // Lets every reference to the control lapse.
+    void Unplace();
+
+    // What references to the control watch: it ends when the control goes or moves.
+    std::shared_ptr<TControl> FPlacement;
     TWinControl* FParent = nullptr;
     int FLeft = 0;
     int FTop = 0;

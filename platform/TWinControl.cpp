@@ -10,7 +10,7 @@
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
-    for (TControl* Control : FControls) Control->FParent = nullptr;
+    for (TControl* Control : FControls) Control->ParentGone();
 }
 
 TControl* TWinControl::Controls(int Index) const {

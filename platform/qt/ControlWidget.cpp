@@ -21,12 +21,11 @@ ControlWidget::ControlWidget(TWidgetControl& Owner) : FOwner(Owner) {
 
 bool ControlWidget::event(QEvent* Event) {
     switch (Event->type()) {
-        case QEvent::WindowDeactivate: CancelCapture(*this); break;
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-            RouteTouch(*this, *static_cast<QTouchEvent*>(Event));
+            PointerRouter::Of(*this).RouteTouch(*static_cast<QTouchEvent*>(Event));
             Event->accept();
             return true;
         default: break;
@@ -63,17 +62,17 @@ void ControlWidget::resizeEvent(QResizeEvent* Event) {
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* Event) {
-    RoutePointer(*this, TMouseEvent::TKind::Down, *Event, ClickCount::Single);
+    PointerRouter::Of(*this).Route(*this, TMouseEvent::TKind::Down, *Event, ClickCount::Single);
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
-    RoutePointer(*this, TMouseEvent::TKind::Down, *Event, ClickCount::Double);
+    PointerRouter::Of(*this).Route(*this, TMouseEvent::TKind::Down, *Event, ClickCount::Double);
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* Event) {
-    RoutePointer(*this, TMouseEvent::TKind::Move, *Event, ClickCount::Single);
+    PointerRouter::Of(*this).Route(*this, TMouseEvent::TKind::Move, *Event, ClickCount::Single);
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* Event) {
-    RoutePointer(*this, TMouseEvent::TKind::Up, *Event, ClickCount::Single);
+    PointerRouter::Of(*this).Route(*this, TMouseEvent::TKind::Up, *Event, ClickCount::Single);
 }

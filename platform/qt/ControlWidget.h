@@ -10,8 +10,6 @@ class ControlWidget final : public QWidget {
   public:
     explicit ControlWidget(TWidgetControl& Owner);
 
-    TWidgetControl& Owner() const { return FOwner; }
-
   protected:
     bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;

@@ -1,11 +1,12 @@
 #include "FormReader.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <set>
 
-#include "ComponentClasses.h"
+#include "ComponentRegistry.h"
 #include "EFormError.h"
 #include "SettingValues.h"
 #include "TForm.h"
@@ -14,10 +15,24 @@ namespace {
 
 class TReader {
   public:
-    TReader(TForm& Form, const TPublished& Published, std::string Source)
-        : FForm(Form), FSource(std::move(Source)), FContext{Form, Published, FAfterReading} {}
+    explicit TReader(TForm& Form)
+        : FForm(Form),
+          FSource(Form.DescriptionPath()),
+          FContext{Form, Form.Published(), FAfterReading} {}
 
-    void Read(const QByteArray& Json) {
+    void Read() {
+        QFile File(QString::fromStdString(FSource));
+        if (!File.open(QIODevice::ReadOnly))
+            Fail("cannot read the form description: " + File.errorString().toStdString());
+        Build(File.readAll());
+        Attempt("", [this] { FForm.BindFields(); });
+        for (int Index = 0; Index < FForm.ComponentCount(); ++Index)
+            FForm.Components(Index)->Loaded();
+        FForm.Loaded();
+    }
+
+  private:
+    void Build(const QByteArray& Json) {
         QJsonParseError Error{};
         const QJsonDocument Document = QJsonDocument::fromJson(Json, &Error);
         if (Document.isNull())
@@ -31,16 +46,11 @@ class TReader {
         if (TextAt(Root, "class", What) != FormClass)
             Fail(What + ": its class must be " + FormClass);
         FForm.SetName(TextAt(Root, "name", What));
-        ApplySettings(FForm, FormSettings(), Root, "the form " + FForm.Name());
+        ApplySettings(FForm, TForm::Settings(), Root, "the form " + FForm.Name());
         ReadChildren(Root, &FForm, "the form " + FForm.Name());
         for (const auto& Work : FAfterReading) Attempt("the form " + FForm.Name(), Work);
-        BindFields();
-        for (int Index = 0; Index < FForm.ComponentCount(); ++Index)
-            FForm.Components(Index)->Loaded();
-        FForm.Loaded();
     }
 
-  private:
     [[noreturn]] void Fail(const std::string& Message) const {
         throw EFormError(FSource + ": " + Message);
     }
@@ -52,7 +62,7 @@ class TReader {
         } catch (const EFormError&) {
             throw;
         } catch (const std::exception& Error) {
-            Fail(Where + ": " + Error.what());
+            Fail(Where.empty() ? Error.what() : Where + ": " + Error.what());
         }
     }
 
@@ -122,22 +132,6 @@ class TReader {
         ReadChildren(Object, Component, What);
     }
 
-    void BindFields() {
-        std::set<std::string> Declared;
-        for (const TPublished::TField& Field : FContext.Published.Fields()) {
-            Declared.insert(Field.Name);
-            TComponent* Component = FForm.FindComponent(Field.Name);
-            if (!Component)
-                Fail("the form " + FForm.Name() + " declares the field " + Field.Name +
-                     ", but the description has no object of that name");
-            if (!Field.Bind(Component))
-                Fail("object " + Field.Name + ": the form declares its field with another class");
-        }
-        for (const std::string& Name : FNames)
-            if (!Declared.count(Name))
-                Fail("object " + Name + ": the form declares no field " + Name);
-    }
-
     TForm& FForm;
     std::string FSource;
     std::vector<std::function<void()>> FAfterReading;
@@ -147,7 +141,7 @@ class TReader {
 
 }  // namespace
 
-void ReadFormDescription(TForm& Form, const TPublished& Published, const QByteArray& Json,
-                         const std::string& Source) {
-    TReader(Form, Published, Source).Read(Json);
+void BuildForm(TForm& Form) {
+    TReader(Form).Read();
+    Form.DoCreate();
 }

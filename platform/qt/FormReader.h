@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <string>
-
 class TForm;
-class TPublished;
 
-// Reads a form description into the form; throws EFormError naming Source, the object and the
-// setting at fault. Source names the description in messages.
-void ReadFormDescription(TForm& Form, const TPublished& Published, const QByteArray& Json,
-                         const std::string& Source);
+// Builds the form from its description: creates the components it lists, all owned by the form,
+// in the order given, applies their settings, has the form bind its fields, then runs the
+// form's OnCreate. Throws EFormError naming the description, the object and the setting at
+// fault.
+void BuildForm(TForm& Form);

@@ -4,35 +4,21 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QTouchEvent>
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <QWidget>
 #include <optional>
 
-#include "ControlWidget.h"
-#include "MouseCapture.h"
+#include "ChildOfClass.h"
+#include "QtGeometry.h"
 #include "TWidgetControl.h"
 
 namespace {
 
-// The pixel holding a coordinate, clamped into the int range.
-int ToPixel(double Coordinate) {
-    if (std::isnan(Coordinate)) return 0;
-    constexpr double Lowest = std::numeric_limits<int>::min();
-    constexpr double Highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::floor(Coordinate), Lowest, Highest));
-}
-
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button) {
     switch (Button) {
-        case Qt::LeftButton:
-            return mbLeft;
-        case Qt::RightButton:
-            return mbRight;
-        case Qt::MiddleButton:
-            return mbMiddle;
-        default:
-            return std::nullopt;
+        case Qt::LeftButton: return mbLeft;
+        case Qt::RightButton: return mbRight;
+        case Qt::MiddleButton: return mbMiddle;
+        default: return std::nullopt;
     }
 }
 
@@ -47,28 +33,68 @@ TShiftState ShiftOf(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
     return Shift;
 }
 
-TControl* ControlUnderPointer(const QWidget& Source, const QPointF& Global) {
-    // Rounded by us: far outside the int range, Qt's own rounding would overflow.
-    const QPoint Pixel(ToPixel(Global.x()), ToPixel(Global.y()));
-    const auto* Under = dynamic_cast<ControlWidget*>(QApplication::widgetAt(Pixel));
-    if (!Under || Under->window() != Source.window()) return nullptr;
-    const QPointF Local = Under->mapFromGlobal(Global);
-    return Under->Owner().ControlAtPos(ToPixel(Local.x()), ToPixel(Local.y()));
+// The widget that a control's coordinates are relative to, and where the control's corner
+// lies in it; none for a lightweight control without a windowed parent.
+struct TSurface {
+    const QWidget* Widget;
+    QPointF Corner;
+};
+
+std::optional<TSurface> SurfaceOf(const TControl& Control) {
+    if (const auto* Windowed = dynamic_cast<const TWidgetControl*>(&Control))
+        return TSurface{Windowed->Widget(), QPointF(0, 0)};
+    if (const auto* Parent = dynamic_cast<const TWidgetControl*>(Control.Parent()))
+        return TSurface{Parent->Widget(), QPointF(Control.Left(), Control.Top())};
+    return std::nullopt;
 }
 
 void Deliver(TControl& Target, TMouseEvent::TKind Kind, TMouseButton Button, TShiftState Shift,
              const QPointF& Global) {
-    const auto* Parent = dynamic_cast<TWidgetControl*>(Target.Parent());
-    if (!Parent) return;
-    const QPointF Local =
-        Parent->Widget()->mapFromGlobal(Global) - QPointF(Target.Left(), Target.Top());
+    const std::optional<TSurface> Surface = SurfaceOf(Target);
+    if (!Surface) return;
+    const QPointF Local = Surface->Widget->mapFromGlobal(Global) - Surface->Corner;
     Target.Perform({Kind, Button, Shift, ToPixel(Local.x()), ToPixel(Local.y())});
+}
+
+// The lightweight control under the pointer, or else the windowed one, or none.
+TControl* ControlUnderPointer(const QWidget& Window, const QPointF& Global) {
+    // Rounded by us: far outside the int range, Qt's own rounding would overflow.
+    const QPoint Pixel(ToPixel(Global.x()), ToPixel(Global.y()));
+    QWidget* Under = QApplication::widgetAt(Pixel);
+    if (!Under || Under->window() != &Window) return nullptr;
+    TWidgetControl* Windowed = TWidgetControl::Owning(*Under);
+    if (!Windowed) return nullptr;
+    const QPointF Local = Windowed->Widget()->mapFromGlobal(Global);
+    TControl* Light = Windowed->ControlAtPos(ToPixel(Local.x()), ToPixel(Local.y()));
+    return Light ? Light : Windowed;
 }
 
 }  // namespace
 
-void RoutePointer(const QWidget& Source, TMouseEvent::TKind Kind, const QMouseEvent& Event,
-                  ClickCount Clicks) {
+PointerRouter& PointerRouter::Of(const QWidget& Widget) {
+    QWidget& Window = *Widget.window();
+    auto* Router = ChildOfClass<PointerRouter>(Window);
+    return Router ? *Router : *new PointerRouter(Window);
+}
+
+PointerRouter::PointerRouter(QWidget& Window) : QObject(&Window), FWindow(Window) {
+    Window.installEventFilter(this);
+}
+
+bool PointerRouter::eventFilter(QObject*, QEvent* Event) {
+    switch (Event->type()) {
+        case QEvent::WindowDeactivate: CancelCapture(); break;
+        // A window that becomes part of another has that one's router.
+        case QEvent::ParentChange:
+            if (!FWindow.isWindow()) deleteLater();
+            break;
+        default: break;
+    }
+    return false;
+}
+
+void PointerRouter::Route(const QWidget& Source, TMouseEvent::TKind Kind,
+                          const QMouseEvent& Event, ClickCount Clicks) {
     using TKind = TMouseEvent::TKind;
     const std::optional<TMouseButton> Button =
         Kind == TKind::Move ? std::optional(mbLeft) : ButtonOf(Event.button());
@@ -78,56 +104,62 @@ void RoutePointer(const QWidget& Source, TMouseEvent::TKind Kind, const QMouseEv
     // From the position in Source, which Qt gives exactly; its global position is rounded.
     const QPointF Global = Source.mapToGlobal(Event.position());
 
-    TControl* Target = GetCaptureControl();
-    if (!Target) Target = ControlUnderPointer(Source, Global);
+    TControl* Target = FMouse.Get();
+    if (!Target) Target = ControlUnderPointer(FWindow, Global);
     if (!Target) return;
-    if (Kind == TKind::Down && *Button == mbLeft) SetCaptureControl(Target);
-    if (Kind == TKind::Up && *Button == mbLeft && GetCaptureControl() == Target)
-        SetCaptureControl(nullptr);
+    if (Kind == TKind::Down && *Button == mbLeft) FMouse = TControlRef(*Target);
+    if (Kind == TKind::Up && *Button == mbLeft) FMouse = {};
     Deliver(*Target, Kind, *Button, Shift, Global);
 }
 
-void CancelCapture(const QWidget& Window) {
-    TControl* Captured = GetCaptureControl();
+std::vector<int> PointerRouter::HoldingFingers() const {
+    std::vector<int> Ids;
+    for (const auto& [Id, Finger] : FFingers)
+        if (Finger.Get()) Ids.push_back(Id);
+    return Ids;
+}
+
+void PointerRouter::CancelCapture() {
+    TControl* Captured = FMouse.Get();
     if (!Captured) return;
-    const auto* Parent = dynamic_cast<TWidgetControl*>(Captured->Parent());
-    if (!Parent || Parent->Widget()->window() != Window.window()) return;
-    SetCaptureControl(nullptr);
+    FMouse = {};
     TShiftState Shift =
         ShiftOf(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
     Deliver(*Captured, TMouseEvent::TKind::Up, mbLeft, Shift.Exclude(ssLeft), QCursor::pos());
 }
 
-void RouteTouch(const QWidget& Source, const QTouchEvent& Event) {
+void PointerRouter::RouteTouch(const QTouchEvent& Event) {
     using TKind = TMouseEvent::TKind;
     if (Event.type() == QEvent::TouchCancel) {
-        for (const int Id : TouchCaptureIds()) {
-            TControl* Held = GetTouchCapture(Id);
-            SetTouchCapture(Id, nullptr);
-            Deliver(*Held, TKind::Up, mbLeft, {}, QCursor::pos());
-        }
+        const auto Held = std::move(FFingers);
+        FFingers.clear();
+        for (const auto& [Id, Finger] : Held)
+            if (TControl* Control = Finger.Get())
+                Deliver(*Control, TKind::Up, mbLeft, {}, QCursor::pos());
         return;
     }
     for (const QEventPoint& Point : Event.points()) {
         // A touch point's global position is exact, and set however the event came.
         const QPointF Global = Point.globalPosition();
-        TControl* Held = GetTouchCapture(Point.id());
+        const auto Found = FFingers.find(Point.id());
+        TControl* Held = Found == FFingers.end() ? nullptr : Found->second.Get();
         switch (Point.state()) {
             case QEventPoint::Pressed:
                 // A new finger, or one whose lifting was lost: a fresh press either way.
-                Held = ControlUnderPointer(Source, Global);
-                SetTouchCapture(Point.id(), Held);
-                if (Held) Deliver(*Held, TKind::Down, mbLeft, {ssLeft}, Global);
+                FFingers.erase(Point.id());
+                Held = ControlUnderPointer(FWindow, Global);
+                if (!Held) break;
+                FFingers[Point.id()] = TControlRef(*Held);
+                Deliver(*Held, TKind::Down, mbLeft, {ssLeft}, Global);
                 break;
             case QEventPoint::Updated:
                 if (Held) Deliver(*Held, TKind::Move, mbLeft, {ssLeft}, Global);
                 break;
             case QEventPoint::Released:
-                SetTouchCapture(Point.id(), nullptr);
+                FFingers.erase(Point.id());
                 if (Held) Deliver(*Held, TKind::Up, mbLeft, {}, Global);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -5,9 +5,25 @@
 #include <utility>
 
 #include "QtColors.h"
-#include "QtGeometry.h"
 #include "QtText.h"
 #include "TPicture.h"
+
+namespace {
+
+// Paint code may give any int. Coordinates past this reach lie off every surface Qt can have as
+// surely as where they were, and the sizes between them stay well inside the int range.
+constexpr int Reach = 1 << 26;
+
+int WithinReach(int Coordinate) {
+    return std::clamp(Coordinate, -Reach, Reach);
+}
+
+QRect Reachable(const TRect& Rect) {
+    return QRect(QPoint(WithinReach(Rect.Left), WithinReach(Rect.Top)),
+                 QPoint(WithinReach(Rect.Right) - 1, WithinReach(Rect.Bottom) - 1));
+}
+
+}  // namespace
 
 QtCanvas::QtCanvas(QPainter& Painter, const QPalette& Palette)
     : FPainter(Painter), FPalette(Palette) {}
@@ -62,14 +78,14 @@ int QtCanvas::TextHeight(const std::string&) {
 
 void QtCanvas::FillRect(const TRect& Rect) {
     if (!FPainter.isActive()) return;
-    FPainter.fillRect(ToQRect(Rect), Resolve(Brush.Color));
+    FPainter.fillRect(Reachable(Rect), Resolve(Brush.Color));
 }
 
 void QtCanvas::TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) {
     if (!FPainter.isActive()) return;
     UseFont();
     FPainter.setPen(Resolve(Font.Color));
-    const QRect Area = ToQRect(Rect);
+    const QRect Area = Reachable(Rect);
     FPainter.save();
     FPainter.setClipRect(Area, Qt::IntersectClip);
     FPainter.drawText(Area, TextFlags(Wrap), ToDisplayText(Text));

@@ -2,16 +2,21 @@
 
 #include <QRect>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "TRect.h"
 
-// Far beyond any surface Qt can have: coordinates past it lie off every surface as surely as
-// where they were, and the sizes between them stay well inside the int range.
-inline constexpr int Reach = 1 << 26;
-
-inline int WithinReach(int Coordinate) { return std::clamp(Coordinate, -Reach, Reach); }
-
+// A rectangle whose edges lie in the int range, as every control's do.
 inline QRect ToQRect(const TRect& Rect) {
-    return QRect(QPoint(WithinReach(Rect.Left), WithinReach(Rect.Top)),
-                 QPoint(WithinReach(Rect.Right) - 1, WithinReach(Rect.Bottom) - 1));
+    return QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+}
+
+// The pixel holding a coordinate that Qt gives as a double, clamped into the int range: where
+// pointer positions come in.
+inline int ToPixel(double Coordinate) {
+    if (std::isnan(Coordinate)) return 0;
+    constexpr double Lowest = std::numeric_limits<int>::min();
+    constexpr double Highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::floor(Coordinate), Lowest, Highest));
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <vector>
 
+#include "FormReader.h"
 #include "TForm.h"
 
 namespace {
@@ -84,7 +85,7 @@ bool TApplication::Ready() const {
 
 bool TApplication::Adopt(TForm& Form) {
     try {
-        Form.ReadDescription();
+        BuildForm(Form);
     } catch (const std::exception& Error) {
         delete &Form;
         Fail(Error.what());

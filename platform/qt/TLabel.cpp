@@ -1,10 +1,27 @@
 #include "TLabel.h"
 
 #include <QFontMetrics>
+#include <QJsonValue>
 #include <utility>
 
 #include "QtColors.h"
 #include "QtText.h"
+#include "SettingValues.h"
+
+TSettings TLabel::Settings() {
+    return With(ControlSettings(),
+                {
+                    {"Caption", For<TLabel>([](TLabel& L, const QJsonValue& V, auto&) {
+                         L.SetCaption(TextOf(V));
+                     })},
+                    {"AutoSize", For<TLabel>([](TLabel& L, const QJsonValue& V, auto&) {
+                         L.SetAutoSize(BooleanOf(V));
+                     })},
+                    {"WordWrap", For<TLabel>([](TLabel& L, const QJsonValue& V, auto&) {
+                         L.SetWordWrap(BooleanOf(V));
+                     })},
+                });
+}
 
 void TLabel::SetCaption(std::string Value) {
     FCaption = std::move(Value);

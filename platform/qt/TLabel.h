@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ComponentSettings.h"
 #include "TGraphicControl.h"
 
 // A text on its parent's surface, on the label's colour. With AutoSize it takes the size of its
@@ -9,6 +10,10 @@
 class TLabel : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
+
+    // What a form description may set of it.
+    static TSettings Settings();
+
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string Value);

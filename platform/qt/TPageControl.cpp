@@ -1,10 +1,13 @@
 #include "TPageControl.h"
 
 #include <QEvent>
+#include <QJsonValue>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <stdexcept>
 #include <utility>
+
+#include "SettingValues.h"
 
 // Watches the page area of a page control for changes of its size.
 class PageSizer final : public QObject {
@@ -30,6 +33,23 @@ TPageControl::TPageControl(TComponent* AOwner) : TWidgetControl(AOwner, new QTab
 TPageControl::~TPageControl() {
     for (int Index = 0; Index < ControlCount(); ++Index)
         if (auto* Page = dynamic_cast<TTabSheet*>(Controls(Index))) Page->FPageControl = nullptr;
+}
+
+TSettings TPageControl::Settings() {
+    return With(TWidgetControl::Settings(),
+                {
+                    {"ActivePage", For<TPageControl>([](TPageControl& P, const QJsonValue& V,
+                                                        TReadingContext& C) {
+                         const std::string Name = TextOf(V);
+                         // The page may come later in the description.
+                         C.AfterReading.push_back([&P, &C, Name] {
+                             auto* Page = dynamic_cast<TTabSheet*>(C.Root.FindComponent(Name));
+                             if (!Page || Page->PageControl() != &P)
+                                 throw std::runtime_error(Name + " is not a page of " + P.Name());
+                             P.SetActivePage(Page);
+                         });
+                     })},
+                });
 }
 
 QTabWidget& TPageControl::Tabs() const {
@@ -73,6 +93,15 @@ void TPageControl::PageCaptionChanged(TTabSheet& Page) {
 }
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWidgetControl(AOwner) {}
+
+TSettings TTabSheet::Settings() {
+    return With(TWidgetControl::Settings(),
+                {
+                    {"Caption", For<TTabSheet>([](TTabSheet& S, const QJsonValue& V, auto&) {
+                         S.SetCaption(TextOf(V));
+                     })},
+                });
+}
 
 void TTabSheet::SetCaption(std::string Value) {
     FCaption = std::move(Value);

@@ -16,6 +16,9 @@ class TPageControl : public TWidgetControl {
     // Its pages outlive it as pages of none.
     ~TPageControl() override;
 
+    // What a form description may set of it.
+    static TSettings Settings();
+
     // The page showing, or none while there are no pages.
     TTabSheet* ActivePage() const;
     // Shows the page; throws std::invalid_argument for a page of another control.
@@ -37,6 +40,9 @@ class TPageControl : public TWidgetControl {
 class TTabSheet : public TWidgetControl {
   public:
     explicit TTabSheet(TComponent* AOwner);
+
+    // What a form description may set of it.
+    static TSettings Settings();
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string Value);

@@ -3,9 +3,25 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QJsonValue>
+
 #include "BevelFrame.h"
+#include "SettingValues.h"
 
 TPanel::TPanel(TComponent* AOwner) : TWidgetControl(AOwner) { SetColor(clBtnFace); }
+
+TSettings TPanel::Settings() {
+    return With(TWidgetControl::Settings(),
+                {
+                    {"BevelOuter", For<TPanel>([](TPanel& P, const QJsonValue& V, auto&) {
+                         P.SetBevelOuter(NamedOf<TPanelBevel>(
+                             V, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}}));
+                     })},
+                    {"BorderWidth", For<TPanel>([](TPanel& P, const QJsonValue& V, auto&) {
+                         P.SetBorderWidth(IntegerOf(V));
+                     })},
+                });
+}
 
 void TPanel::SetBevelOuter(TPanelBevel Value) {
     FBevelOuter = Value;

@@ -10,6 +10,10 @@ class TPanel : public TWidgetControl {
 public:
     explicit TPanel(TComponent* AOwner);
 
+    // What a form description may set of it.
+    static TSettings Settings();
+
+
     TPanelBevel BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TPanelBevel Value);
     int BorderWidth() const { return FBorderWidth; }

@@ -1,8 +1,11 @@
 #include "TTimer.h"
 
+#include <QJsonValue>
 #include <QTimer>
 #include <chrono>
 #include <utility>
+
+#include "SettingValues.h"
 
 namespace {
 
@@ -30,6 +33,18 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FImpl(std::make_unique<
 }
 
 TTimer::~TTimer() = default;
+
+TSettings TTimer::Settings() {
+    return {
+        {"Interval",
+         For<TTimer>([](TTimer& T, const QJsonValue& V, auto&) { T.SetInterval(IntegerOf(V)); })},
+        {"Enabled",
+         For<TTimer>([](TTimer& T, const QJsonValue& V, auto&) { T.SetEnabled(BooleanOf(V)); })},
+        {"OnTimer", For<TTimer>([](TTimer& T, const QJsonValue& V, TReadingContext& C) {
+             T.SetOnTimer(HandlerOf(V, C));
+         })},
+    };
+}
 
 void TTimer::SetInterval(int Value) {
     FInterval = Value;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ComponentSettings.h"
 #include "TComponent.h"
 
 // Calls OnTimer every Interval milliseconds while it is enabled and has a handler, on the GUI
@@ -12,6 +13,9 @@ class TTimer : public TComponent {
   public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
+
+    // What a form description may set of it.
+    static TSettings Settings();
 
     int Interval() const { return FInterval; }
     void SetInterval(int Value);

@@ -3,15 +3,48 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ChildOfClass.h"
+#include "SettingValues.h"
 #include "ControlWidget.h"
 #include "QtGeometry.h"
 
-TWidgetControl::TWidgetControl(TComponent* AOwner) : TWidgetControl(AOwner, nullptr) {
-    FWidget = new ControlWidget(*this);
-}
+namespace {
+
+// Ties a widget to its control, for those who meet the widget first.
+class ControlLink final : public QObject {
+  public:
+    ControlLink(QWidget& Widget, TWidgetControl& Control) : QObject(&Widget), FControl(Control) {}
+    TWidgetControl& Control() const { return FControl; }
+
+  private:
+    TWidgetControl& FControl;
+};
+
+}  // namespace
+
+TWidgetControl::TWidgetControl(TComponent* AOwner) : TWidgetControl(AOwner, nullptr) {}
 
 TWidgetControl::TWidgetControl(TComponent* AOwner, QWidget* AWidget)
-    : TWinControl(AOwner), FWidget(AWidget) {}
+    : TWinControl(AOwner), FWidget(AWidget ? AWidget : new ControlWidget(*this)) {
+    new ControlLink(*FWidget, *this);
+}
+
+TSettings TWidgetControl::Settings() {
+    TSettings Settings = ControlSettings();
+    // Qt orders the focus by creation, which is the description's order too; the value is
+    // checked and kept out of the way.
+    Settings["TabOrder"] = [](TComponent&, const QJsonValue& V, TReadingContext&) { IntegerOf(V); };
+    return Settings;
+}
+
+TWidgetControl* TWidgetControl::Owning(const QWidget& Widget) {
+    for (const QWidget* Holder = &Widget; Holder; Holder = Holder->parentWidget()) {
+        if (const auto* Link = ChildOfClass<ControlLink>(*Holder))
+            return &Link->Control();
+        if (Holder->isWindow()) break;
+    }
+    return nullptr;
+}
 
 TWidgetControl::~TWidgetControl() {
     for (int Index = 0; Index < ControlCount(); ++Index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentSettings.h"
 #include "TCanvas.h"
 #include "TWinControl.h"
 
@@ -14,6 +15,11 @@ class TWidgetControl : public TWinControl {
     ~TWidgetControl() override;
 
     QWidget* Widget() const { return FWidget; }
+    // The windowed control whose widget is Widget or holds it, within Widget's window; or none.
+    static TWidgetControl* Owning(const QWidget& Widget);
+
+    // What a form description may set of it.
+    static TSettings Settings();
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetParent(TWinControl* AParent) override;

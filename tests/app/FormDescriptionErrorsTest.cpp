@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EFormError.h"
+#include "FormReader.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TPanel.h"
@@ -105,7 +106,7 @@ TEST_P(FormDescriptionErrors, StopReadingWithAMessageNamingTheObjectAndSetting) 
     const std::string Path = Write(GetParam().Json);
     ProbeForm Form(nullptr, Path);
     try {
-        Form.ReadDescription();
+        BuildForm(Form);
         FAIL() << "the description was read";
     } catch (const EFormError& Error) {
         const std::string Message = Error.what();
@@ -121,7 +122,7 @@ class FormDescriptionRead : public FormDescriptionErrors {};
 
 TEST_F(FormDescriptionRead, GoodDescriptionBindsFieldsAndHandlers) {
     ProbeForm Form(nullptr, Write(OBJECTS(PANEL, TIMER)));
-    Form.ReadDescription();
+    BuildForm(Form);
     EXPECT_EQ(Form.Panel1, Form.FindComponent("Panel1"));
     EXPECT_EQ(Form.Panel1->Parent(), &Form);
     EXPECT_TRUE(Form.Timer1->Running());

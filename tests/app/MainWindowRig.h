@@ -7,12 +7,13 @@
 #include <QWidget>
 #include <memory>
 
+#include "FormReader.h"
 #include "Unit1.h"
 
 // The main window read from its description and shown on the offscreen screen.
 struct MainWindowRig {
     MainWindowRig() {
-        Form->ReadDescription();
+        BuildForm(*Form);
         Form->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form->Widget()));
         QApplication::processEvents();

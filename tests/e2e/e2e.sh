@@ -54,6 +54,13 @@ xdotool mousemove $(at 5 200) mousedown 3 mousemove $(at 6 100) mouseup 3
 sleep 3
 check "right press on slider 5 released over slider 6" "0 0 192 234 193 0" "$(tops)"
 
+# The banner's own white between the contact block and the logo: 178 pixels right of the first
+# slider and 320 below the sliders' tops.
+xdotool mousemove "$((left + 178))" "$((top + 320))" mousedown 1 mousemove $(at 1 200) sleep 1 \
+    mouseup 1
+sleep 0.3
+check "left press on the banner swept onto slider 1" "0 0 192 234 193 0" "$(tops)"
+
 alive=gone
 kill -0 "$PROGRAM_PID" 2>/dev/null && alive=running
 check "the program" running "$alive"

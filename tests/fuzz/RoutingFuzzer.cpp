@@ -4,7 +4,7 @@
 // button, one while another is held, and three fingers coming down, moving and lifting among
 // them, or cancelled. After every event it
 // checks that exactly the control the rules name received it: the one a left press captured,
-// or else the one under the pointer, or none.
+// the window's own surface included, or else the one under the pointer, or none.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include <map>
 #include <memory>
 
-#include "MouseCapture.h"
+#include "PointerRouter.h"
 #include "RecordingControl.h"
 #include "TPanel.h"
 
@@ -74,9 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Qt::MouseButtons Held;
     TControl* Captured = nullptr;
 
+    // The control under the pointer: one of the three, or else the window itself, which records
+    // nothing of what it gets; none outside the window.
     const auto Under = [&R](QPointF At) -> TControl* {
         if (At.x() < 0 || At.y() < 0 || At.x() >= 300 || At.y() >= 300) return nullptr;
-        return R.Window.ControlAtPos(static_cast<int>(At.x()), static_cast<int>(At.y()));
+        TControl* Light =
+            R.Window.ControlAtPos(static_cast<int>(At.x()), static_cast<int>(At.y()));
+        return Light ? Light : &R.Window;
+    };
+    const auto Records = [&R](const TControl* Control) {
+        return Control && Control != &R.Window;
     };
     const auto Send = [&](QPointF At, Qt::MouseButton Button, QEvent::Type Type,
                           TMouseEvent::TKind Kind) {
@@ -85,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         QMouseEvent Event(Type, At, At + QPointF(Origin), Button, Held, Qt::NoModifier);
         QApplication::sendEvent(Widget, &Event);
         const std::size_t Delivered = Received(R) - Before;
-        if (Delivered != (Expected ? 1u : 0u))
+        if (Delivered != (Records(Expected) ? 1u : 0u))
             Broken("the wrong number of controls got it", At.x(), At.y());
-        if (!Expected) return;
+        if (!Records(Expected)) return;
         const auto& Last = static_cast<RecordingControl*>(Expected)->Received;
         if (Last.size() == 0 || Last.back().Kind != Kind)
             Broken("another control got it", At.x(), At.y());
@@ -104,13 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                                                                     : QEvent::TouchUpdate;
         std::size_t Expected = 0;
         if (Cancel) {
-            for (const auto& [Id, Held] : Fingers) Expected += Held ? 1 : 0;
+            for (const auto& [Id, Held] : Fingers) Expected += Records(Held) ? 1 : 0;
             Fingers.clear();
         } else if (State == QEventPoint::Pressed) {
             Fingers[Finger] = Under(At);
-            Expected = Fingers[Finger] ? 1 : 0;
+            Expected = Records(Fingers[Finger]) ? 1 : 0;
         } else {
-            Expected = Fingers[Finger] ? 1 : 0;
+            Expected = Records(Fingers[Finger]) ? 1 : 0;
             if (State == QEventPoint::Released) Fingers.erase(Finger);
         }
         const std::size_t Before = Received(R);
@@ -155,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Send(At, Button, QEvent::MouseButtonRelease, TMouseEvent::TKind::Up);
             if (Button == Qt::LeftButton) Captured = nullptr;
         }
-        if (GetCaptureControl() != Captured)
+        if (PointerRouter::Of(*Widget).Captured() != Captured)
             Broken("the capture is not the left press's", At.x(), At.y());
     }
     // Let go of everything, so that the next input starts with no button or finger held.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "MouseCapture.h"
+#include <memory>
+
 #include "RecordingParent.h"
+#include "TControlRef.h"
 #include "TPaintBox.h"
 
 namespace {
@@ -133,13 +135,25 @@ TEST(Control, DestroyedOrMovedControlLosesTheCapture) {
     auto* Box = new TPaintBox(&First);
     Box->SetParent(&First);
 
-    SetCaptureControl(Box);
+    TControlRef Capture(*Box);
+    EXPECT_EQ(Capture.Get(), Box);
     Box->SetParent(&Second);
-    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_EQ(Capture.Get(), nullptr);
 
-    SetCaptureControl(Box);
+    Capture = TControlRef(*Box);
     delete Box;
-    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_EQ(Capture.Get(), nullptr);
+}
+
+TEST(Control, ControlWhoseParentGoesLosesTheCapture) {
+    auto Parent = std::make_unique<RecordingParent>(nullptr);
+    TPaintBox Box(nullptr);
+    Box.SetParent(Parent.get());
+    const TControlRef Capture(Box);
+
+    Parent.reset();
+
+    EXPECT_EQ(Capture.Get(), nullptr);
 }
 
 TEST(Control, ControlAtPosFindsTheTopmostLightweightChild) {

@@ -16,10 +16,11 @@ using TKind = TMouseEvent::TKind;
 
 // A window split into two panels, each with one control: A at (10, 10) of the left panel,
 // B at (10, 10) of the right one, each 49 x 249. Window coordinates of A's corner are (10, 10),
-// of B's (210, 10); the left panel has nothing at (150, 280).
+// of B's (210, 10); the left panel has nothing at (150, 280); below the panels a strip of the
+// window's own surface shows.
 struct RoutingRig {
     RoutingRig() {
-        Window.SetBounds(0, 0, 400, 300);
+        Window.SetBounds(0, 0, 400, 330);
         LeftSide->SetParent(&Window);
         LeftSide->SetBounds(0, 0, 200, 300);
         RightSide->SetParent(&Window);
@@ -69,6 +70,7 @@ using TAction = PointerStep::TAction;
 constexpr QPoint OnA(30, 210);         // A's (20, 200)
 constexpr QPoint OnB(230, 110);        // B's (20, 100)
 constexpr QPoint OnNothing(150, 280);  // the left panel, away from A
+constexpr QPoint OnWindow(150, 315);   // the window's own surface, below the panels
 constexpr QPoint FarAbove(30, -5000);  // outside the window
 constexpr QPoint FarBelow(300, 5000);  // outside the window
 constexpr QPoint FarLeft(-100, 5000);  // outside the window
@@ -197,6 +199,35 @@ const RoutingCase RoutingCases[] = {
       {'A', TKind::Up, mbLeft, {}, QPoint(20, 200)},
       {'A', TKind::Down, mbLeft, {ssLeft, ssDouble}, QPoint(20, 200)},
       {'A', TKind::Up, mbLeft, {}, QPoint(20, 200)}}},
+
+    // A press on a windowed control's surface captures the pointer for it as well: a sweep from
+    // there onto a slider must not steer it.
+    {"LeftPressOnAPanelCapturesForThePanel",
+     {{TAction::Press, Qt::LeftButton, OnNothing},
+      {TAction::Move, Qt::NoButton, OnA},
+      {TAction::Move, Qt::NoButton, OnB},
+      {TAction::Release, Qt::LeftButton, OnB}},
+     {}},
+
+    {"LeftPressOnTheWindowsOwnSurfaceCapturesForTheWindow",
+     {{TAction::Press, Qt::LeftButton, OnWindow},
+      {TAction::Move, Qt::NoButton, OnA},
+      {TAction::Release, Qt::LeftButton, OnA}},
+     {}},
+
+    {"OtherButtonsWhileAPanelHoldsTheCaptureGoToThePanel",
+     {{TAction::Press, Qt::LeftButton, OnNothing},
+      {TAction::Press, Qt::RightButton, OnA},
+      {TAction::Release, Qt::RightButton, OnB},
+      {TAction::Release, Qt::LeftButton, OnB}},
+     {}},
+
+    {"RightPressOnAPanelCapturesNothing",
+     {{TAction::Press, Qt::RightButton, OnNothing},
+      {TAction::Move, Qt::NoButton, OnA},
+      {TAction::Release, Qt::RightButton, OnA}},
+     {{'A', TKind::Move, mbLeft, {ssRight}, QPoint(20, 200)},
+      {'A', TKind::Up, mbRight, {}, QPoint(20, 200)}}},
 
     {"MovesWithoutButtonsGoToTheControlUnderThePointer",
      {{TAction::Move, Qt::NoButton, QPoint(30, 100)},

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "MouseCapture.h"
+#include "PointerRouter.h"
 #include "TwoSliders.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST(SliderTouch, ACancelledTouchReleasesEverySliderItHeld) {
     QApplication::sendEvent(Rig.Window.Widget(), &Cancel);
     EXPECT_EQ(Rig.StateOf(*Rig.A), std::make_pair(1, 1));
     EXPECT_EQ(Rig.StateOf(*Rig.B), std::make_pair(1, 1));
-    EXPECT_TRUE(TouchCaptureIds().empty());
+    EXPECT_TRUE(PointerRouter::Of(*Rig.Window.Widget()).HoldingFingers().empty());
 }
 
 TEST(SliderTouch, TheMouseKeepsItsOwnCaptureBesideAFinger) {
