@@ -25,6 +25,7 @@ class TCanvas {
 
     // Outlines x in [X1, X2) and y in [Y1, Y2) with the pen and fills the inside with the brush.
     virtual void Rectangle(int X1, int Y1, int X2, int Y2) = 0;
+    void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
     // Draws Text (UTF-8) in the font's colour, the text cell's top-left corner at (X, Y), on an
     // opaque background of the brush colour.
     virtual void TextOut(int X, int Y, const std::string& Text) = 0;

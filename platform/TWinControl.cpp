@@ -1,7 +1,6 @@
 #include "TWinControl.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -42,16 +41,6 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (Width() != OldWidth || Height() != OldHeight) AlignControls();
 }
 
-namespace {
-
-// Where a run of Length from Start ends, but no further than Limit; in 64 bits, so it cannot
-// overflow.
-int Past(int Start, int Length, int Limit) {
-    return static_cast<int>(std::min<std::int64_t>(std::int64_t{Start} + Length, Limit));
-}
-
-}  // namespace
-
 void TWinControl::AlignControls() {
     // Placing a child moves its bounds, which would align again.
     if (FAligning) return;
@@ -65,7 +54,8 @@ void TWinControl::AlignControls() {
             switch (Edge) {
                 case alTop:
                     Child->SetBounds(Room.Left, Room.Top, Room.Width(), ChildHeight);
-                    Room.Top = Past(Room.Top, ChildHeight, Room.Bottom);
+                    // The child's edge, which its bounds keep inside the int range.
+                    Room.Top = std::min(Child->BoundsRect().Bottom, Room.Bottom);
                     break;
                 case alBottom:
                     Child->SetBounds(Room.Left, Room.Bottom - ChildHeight, Room.Width(),
@@ -74,7 +64,7 @@ void TWinControl::AlignControls() {
                     break;
                 case alLeft:
                     Child->SetBounds(Room.Left, Room.Top, ChildWidth, Room.Height());
-                    Room.Left = Past(Room.Left, ChildWidth, Room.Right);
+                    Room.Left = std::min(Child->BoundsRect().Right, Room.Right);
                     break;
                 case alRight:
                     Child->SetBounds(Room.Right - ChildWidth, Room.Top, ChildWidth,

@@ -34,17 +34,29 @@ void TSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FTargetTop = FHandleTop;
 }
 
+TRect TSlider::FrameRect() const {
+    return {0, 0, Width(), Height()};
+}
+
+TRect TSlider::TrackRect() const {
+    return {30, 5, 34, Height() - 5};
+}
+
+TRect TSlider::HandleRect() const {
+    return {20, FHandleTop, Width() - 5, FHandleTop + HandleHeight};
+}
+
 void TSlider::Paint() {
     TPaintBox::Paint();
     TCanvas& Canvas = *this->Canvas();
     Canvas.Pen.Color = clGray;
-    Canvas.Rectangle(0, 0, Width(), Height());  // frame
-    Canvas.Rectangle(30, 5, 34, Height() - 5);  // track
+    Canvas.Rectangle(FrameRect());
+    Canvas.Rectangle(TrackRect());
     Canvas.TextOut(2, 1, "0");
     Canvas.TextOut(2, Height() - Canvas.TextHeight("-72") - 1, "-72");
     Canvas.Pen.Color = clRed;
     Canvas.Brush.Color = clYellow;
-    Canvas.Rectangle(20, FHandleTop, Width() - 5, FHandleTop + HandleHeight);
+    Canvas.Rectangle(HandleRect());
 }
 
 void TSlider::TrackTo(int Y) {
@@ -61,12 +73,28 @@ void TSlider::StepTowardTarget() {
     Invalidate();
 }
 
-void TSlider::StepAtLimitedRate() {
+TMotionPhase TSlider::Phase() const {
+    return FHandleTop == FTargetTop ? TMotionPhase::Resting : PhaseAt(GetTickCount());
+}
+
+TMotionPhase TSlider::PhaseAt(std::uint32_t Now) const {
+    if (FHandleTop == FTargetTop) return TMotionPhase::Resting;
     // Elapsed time in wrapping arithmetic, so the phases stay right across the counter's wrap.
-    const std::uint32_t Elapsed = GetTickCount() - FPressTick;
-    if (Elapsed < HoldOffMs) return;
-    int Limit = Elapsed > SlowUpPhaseMs ? FastUpStep : SlowUpStep;
-    if (FHandleTop < FTargetTop) Limit = DownStep;
+    const std::uint32_t Elapsed = Now - FPressTick;
+    if (Elapsed < HoldOffMs) return TMotionPhase::HeldOff;
+    if (FHandleTop < FTargetTop) return TMotionPhase::Down;
+    return Elapsed > SlowUpPhaseMs ? TMotionPhase::UpFast : TMotionPhase::UpSlow;
+}
+
+void TSlider::StepAtLimitedRate() {
+    int Limit = SlowUpStep;
+    switch (PhaseAt(GetTickCount())) {
+        case TMotionPhase::Resting:
+        case TMotionPhase::HeldOff: return;
+        case TMotionPhase::Down: Limit = DownStep; break;
+        case TMotionPhase::UpFast: Limit = FastUpStep; break;
+        case TMotionPhase::UpSlow: break;
+    }
     const int Distance = FTargetTop - FHandleTop;
     FHandleTop += std::clamp(Distance, -Limit, Limit);
     Invalidate();

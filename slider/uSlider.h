@@ -3,6 +3,11 @@
 #include <cstdint>
 
 #include "TPaintBox.h"
+#include "TRect.h"
+
+// Where a slider's motion stands: at rest on its target, held off after the press, or
+// travelling down, slowly up, or fast up.
+enum class TMotionPhase { Resting, HeldOff, Down, UpSlow, UpFast };
 
 // A vertical volume slider for a touch screen. A press anywhere on it sends the handle toward
 // the pressed point at a limited rate: slowly upward (louder), fast downward (quieter), after
@@ -19,6 +24,8 @@ class TSlider : public TPaintBox {
 
     int HandleTop() const { return FHandleTop; }
     int TargetTop() const { return FTargetTop; }
+    // The phase now, by the tick counter.
+    TMotionPhase Phase() const;
 
   protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -30,6 +37,11 @@ class TSlider : public TPaintBox {
     void TrackTo(int Y);
     void StepTowardTarget();
     void StepAtLimitedRate();
+    TMotionPhase PhaseAt(std::uint32_t Now) const;
+
+    TRect FrameRect() const;
+    TRect TrackRect() const;
+    TRect HandleRect() const;
 
     int FHandleTop = 0;
     int FTargetTop = 0;

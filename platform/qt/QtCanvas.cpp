@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "QtColors.h"
+#include "QtFonts.h"
 #include "QtText.h"
 #include "TPicture.h"
 

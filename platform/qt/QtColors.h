@@ -1,13 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QPalette>
 
 #include "TColor.h"
-#include "TFont.h"
 
 // System colours are looked up in the palette; every other colour is taken as it is.
 QColor ToQColor(TColor Color, const QPalette& Palette);
 TColor FromQColor(const QColor& Color);
-QFont ToQFont(const TFont& Font);

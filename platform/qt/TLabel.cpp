@@ -4,7 +4,7 @@
 #include <QJsonValue>
 #include <utility>
 
-#include "QtColors.h"
+#include "QtFonts.h"
 #include "QtText.h"
 #include "SettingValues.h"
 

@@ -1,7 +1,7 @@
 #include "TPanel.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <limits>
 
 #include <QJsonValue>
 
@@ -30,21 +30,18 @@ void TPanel::SetBevelOuter(TPanelBevel Value) {
 }
 
 void TPanel::SetBorderWidth(int Value) {
-    FBorderWidth = std::max(Value, 0);
+    // Room for the bevel beside it, so that the inset is an int too.
+    FBorderWidth = std::clamp(Value, 0, std::numeric_limits<int>::max() - 1);
     AlignControls();
     Invalidate();
 }
 
 TRect TPanel::AlignRect() const {
-    const std::int64_t Inset = std::int64_t{FBorderWidth} + (FBevelOuter == bvNone ? 0 : 1);
+    const int Inset = FBorderWidth + (FBevelOuter == bvNone ? 0 : 1);
     // A border wider than the panel leaves no room at all.
-    const auto Near = [Inset](int Size) { return static_cast<int>(std::min<std::int64_t>(Inset, Size)); };
-    const auto Far = [Inset](int Size, int NearEdge) {
-        return static_cast<int>(std::max<std::int64_t>(Size - Inset, NearEdge));
-    };
-    const int Left = Near(Width());
-    const int Top = Near(Height());
-    return {Left, Top, Far(Width(), Left), Far(Height(), Top)};
+    const int Left = std::min(Inset, Width());
+    const int Top = std::min(Inset, Height());
+    return {Left, Top, std::max(Width() - Inset, Left), std::max(Height() - Inset, Top)};
 }
 
 void TPanel::PaintWindow(TCanvas& Canvas) {

@@ -17,7 +17,7 @@ public:
     TPanelBevel BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TPanelBevel Value);
     int BorderWidth() const { return FBorderWidth; }
-    // Widths below zero are taken as zero.
+    // Widths below zero are taken as zero, and widths too wide for any panel as the widest.
     void SetBorderWidth(int Value);
 
 protected:

@@ -9,12 +9,15 @@
 
 namespace {
 
-// How the handle is moving, told from the slider's state and the time since the last press.
-const char* PhaseOf(const TSlider& Slider, std::uint32_t SincePress) {
-    if (Slider.HandleTop() == Slider.TargetTop()) return "rest";
-    if (SincePress < 120) return "held off";
-    if (Slider.HandleTop() < Slider.TargetTop()) return "down";
-    return SincePress <= 700 ? "up slow" : "up fast";
+const char* NameOf(TMotionPhase Phase) {
+    switch (Phase) {
+        case TMotionPhase::Resting: return "rest";
+        case TMotionPhase::HeldOff: return "held off";
+        case TMotionPhase::Down: return "down";
+        case TMotionPhase::UpSlow: return "up slow";
+        case TMotionPhase::UpFast: return "up fast";
+    }
+    return "";
 }
 
 constexpr std::uint32_t LongestTail = 60'000;
@@ -31,11 +34,9 @@ std::string TraceCsv(const TTraceOptions& Options) {
     Csv << "ms,handle_top,target_top,phase\n";
     const std::uint32_t First = Options.Steps.front().At;
     const std::uint32_t Last = Options.Steps.back().At;
-    // The counter's value at the last press; zero before any, as in the slider.
-    std::uint32_t PressClock = 0;
     const auto Row = [&](std::uint64_t At) {
         Csv << At - First << ',' << Slider->HandleTop() << ',' << Slider->TargetTop() << ','
-            << PhaseOf(*Slider, Now - PressClock) << '\n';
+            << NameOf(Slider->Phase()) << '\n';
     };
 
     std::size_t NextStep = 0;
@@ -54,7 +55,6 @@ std::string TraceCsv(const TTraceOptions& Options) {
             switch (Step.Kind) {
                 case TGestureStep::TKind::Press:
                     Slider->Perform({TMouseEvent::TKind::Down, mbLeft, {ssLeft}, 0, Step.Y});
-                    PressClock = Now;
                     break;
                 case TGestureStep::TKind::Drag:
                     Slider->Perform({TMouseEvent::TKind::Move, mbLeft, {ssLeft}, 0, Step.Y});
