@@ -2,8 +2,8 @@
 # The program started with no display named, and with one named where nothing answers: each
 # time one line on standard error that says so, and exit status 1.
 set -uo pipefail
+source "$(dirname "$0")/../support/checks.sh"
 program=$1
-failures=0
 
 expect_one_line() {
     local what=$1
@@ -14,14 +14,13 @@ expect_one_line() {
     local lines
     lines=$(printf '%s\n' "$output" | grep -c .)
     if [[ $status -ne 1 || $lines -ne 1 || $output != *"cannot open a display"* ]]; then
-        echo "FAIL $what: status $status, $lines lines: $output"
-        failures=$((failures + 1))
+        fail "$what: status $status, $lines lines: $output"
     else
-        echo "ok   $what: $output"
+        pass "$what: $output"
     fi
 }
 
 expect_one_line "no display named" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program"
 expect_one_line "nothing at the display" env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     DISPLAY=:64999 "$program"
-exit $((failures > 0))
+finish

@@ -4,26 +4,14 @@
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/xsession.sh"
+source "$here/../support/checks.sh"
 trap stop_session EXIT
 
 start_session "$1" || exit 1
 shots=$SESSION_DIR
-passes=0
-failures=0
-
-check() {
-    local what=$1 expected=$2 actual=$3
-    if [[ $actual == "$expected" ]]; then
-        echo "ok   $what: $actual"
-        passes=$((passes + 1))
-    else
-        echo "FAIL $what: expected $expected, saw $actual"
-        failures=$((failures + 1))
-    fi
-}
 
 title=$(xdotool getwindowname "$WINDOW")
-check "window title" "Tarvello" "$title"
+check_equal "window title" "Tarvello" "$title"
 
 screenshot "$shots/start.png"
 read -r left top < <(first_slider_corner "$shots/start.png")
@@ -32,7 +20,7 @@ tops() {
     screenshot "$shots/now.png"
     handle_tops "$shots/now.png" "$left" "$top"
 }
-check "handles at start" "0 0 0 0 0 0" "$(tops)"
+check_equal "handles at start" "0 0 0 0 0 0" "$(tops)"
 
 # A point on slider N (1 to 6) at y within it, on the screen.
 at() { echo "$((left + 75 * ($1 - 1) + 25)) $((top + $2))"; }
@@ -40,29 +28,28 @@ at() { echo "$((left + 75 * ($1 - 1) + 25)) $((top + $2))"; }
 # Holds are long enough for a machine under load; the travels take a third of a second.
 xdotool mousemove $(at 3 200) mousedown 1 sleep 3 mouseup 1
 sleep 0.3
-check "press held on slider 3 at 200" "0 0 193 0 0 0" "$(tops)"
+check_equal "press held on slider 3 at 200" "0 0 193 0 0 0" "$(tops)"
 
 xdotool mousemove $(at 3 100) click 1
 sleep 0.5
-check "short tap above it" "0 0 192 0 0 0" "$(tops)"
+check_equal "short tap above it" "0 0 192 0 0 0" "$(tops)"
 
 xdotool mousemove $(at 4 100) mousedown 1 mousemove "$((left + 100))" 760 sleep 3 mouseup 1
 sleep 0.3
-check "left press on slider 4 dragged far below the window" "0 0 192 234 0 0" "$(tops)"
+check_equal "left press on slider 4 dragged far below the window" "0 0 192 234 0 0" "$(tops)"
 
 xdotool mousemove $(at 5 200) mousedown 3 mousemove $(at 6 100) mouseup 3
 sleep 3
-check "right press on slider 5 released over slider 6" "0 0 192 234 193 0" "$(tops)"
+check_equal "right press on slider 5 released over slider 6" "0 0 192 234 193 0" "$(tops)"
 
 # The banner's own white between the contact block and the logo: 178 pixels right of the first
 # slider and 320 below the sliders' tops.
 xdotool mousemove "$((left + 178))" "$((top + 320))" mousedown 1 mousemove $(at 1 200) sleep 1 \
     mouseup 1
 sleep 0.3
-check "left press on the banner swept onto slider 1" "0 0 192 234 193 0" "$(tops)"
+check_equal "left press on the banner swept onto slider 1" "0 0 192 234 193 0" "$(tops)"
 
 alive=gone
 kill -0 "$PROGRAM_PID" 2>/dev/null && alive=running
-check "the program" running "$alive"
-echo "$passes passed, $failures failed"
-exit $((failures > 0))
+check_equal "the program" running "$alive"
+finish

@@ -29,10 +29,15 @@ TEST(Control, NegativeSizesAreTakenAsZero) {
 }
 
 TEST(Control, InvalidateWithoutParentAsksNothing) {
-    RecordingParent Unrelated(nullptr);
+    RecordingParent Former(nullptr);
     TPaintBox Box(nullptr);
+    Box.SetParent(&Former);
+    Box.SetParent(nullptr);
+    Former.Invalidated.clear();
+
     Box.Invalidate();
-    EXPECT_TRUE(Unrelated.Invalidated.empty());
+
+    EXPECT_TRUE(Former.Invalidated.empty());
 }
 
 TEST(Control, InvalidateAsksParentForTheControlsRectangle) {
@@ -93,6 +98,7 @@ TEST(Control, ChildOutlivesItsParentWithoutOne) {
         Box.SetParent(&Parent);
     }
     EXPECT_EQ(Box.Parent(), nullptr);
+    // AddressSanitizer is the check here: the box must not reach for the parent that is gone.
     Box.Invalidate();
 }
 

@@ -116,6 +116,8 @@ TEST(WidgetControl, ChildOutlivesAParentDestroyedFirst) {
     EXPECT_EQ(Inner.Parent(), nullptr);
     EXPECT_EQ(Inner.Widget()->parentWidget(), nullptr);
     Inner.SetBounds(1, 2, 3, 4);
+    EXPECT_EQ(Inner.Widget()->geometry(), QRect(1, 2, 3, 4));
+    // AddressSanitizer is the check here: the box must not reach for the parent that is gone.
     Box.Invalidate();
 }
 

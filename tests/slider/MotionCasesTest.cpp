@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "MotionRig.h"
+#include "Gesture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MotionReferee.h"
-#include "MotionRig.h"
+#include "Gesture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "SliderRig.h"
+#include "MotionRig.h"
 
 // Drives one slider on a parent that records repaints, with a clock of its own, and checks
 // after every event that the slider kept the motion rules: what a press, a drag, a release and

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Gesture.h"
+#include "TraceArguments.h"
 #include "Trace.h"
 
 namespace {

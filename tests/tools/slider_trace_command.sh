@@ -2,28 +2,28 @@
 # slider-trace from the command line: a good gesture prints CSV and exits 0; --help exits 0;
 # a mistake prints one line on standard error, nothing on standard output, and exits 2.
 set -uo pipefail
+source "$(dirname "$0")/../support/checks.sh"
 tool=$1
-failures=0
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 expect() {
     local what=$1 status=$2 out_lines=$3 err_lines=$4
     shift 4
     local out err code
-    out=$("$@" 2>/tmp/slider-trace-err.$$)
+    out=$("$@" 2>"$errors")
     code=$?
-    err=$(cat /tmp/slider-trace-err.$$)
-    rm -f /tmp/slider-trace-err.$$
+    err=$(cat "$errors")
     local got_out got_err
     got_out=$(printf '%s' "$out" | grep -c .)
     got_err=$(printf '%s' "$err" | grep -c .)
     if [[ $code -ne $status || ($out_lines != any && $got_out -ne $out_lines) || $got_err -ne $err_lines ]]; then
-        echo "FAIL $what: exit $code, $got_out lines out, $got_err lines err: $err"
-        failures=$((failures + 1))
+        fail "$what: exit $code, $got_out lines out, $got_err lines err: $err"
     else
-        echo "ok   $what"
+        pass "$what"
     fi
 }
 expect "a gesture" 0 22 0 "$tool" press 200 @0
 expect "help" 0 any 0 "$tool" --help
 expect "a step that does not parse" 2 0 1 "$tool" press 200 @0 drag 4x @5
 expect "a time that goes backwards" 2 0 1 "$tool" press 200 @9 release @3
-exit $((failures > 0))
+finish

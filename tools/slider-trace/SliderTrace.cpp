@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Gesture.h"
+#include "TraceArguments.h"
 #include "Trace.h"
 
 int main(int argc, char** argv) {

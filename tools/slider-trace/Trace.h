@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Gesture.h"
+#include "TraceArguments.h"
 
 // Runs a slider through the gesture, a timer event every period, and returns the trace as CSV
 // with a header row: one row after every step and every timer event, from the first step on,

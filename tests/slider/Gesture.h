@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SliderRig.h"
+#include "MotionRig.h"
 
 // A gesture as a list of pointer and timer events at times relative to the clock's start, with
 // the handle and target expected after some of them.

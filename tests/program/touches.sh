@@ -2,10 +2,11 @@
 # A short whole run of the real program under strace: it may open files only to read them,
 # bind and listen on no socket, and connect only to the display server and the desktop's
 # session bus. Prints every access outside that, and fails on it.
-# Usage: tests/whole/touches.sh PROGRAM
+# Usage: tests/program/touches.sh PROGRAM
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/xsession.sh"
+source "$here/../support/checks.sh"
 trap stop_session EXIT
 program=$1
 
@@ -27,33 +28,20 @@ PROGRAM_PID=""
 [[ -n ${KEEP_TRACE:-} ]] && cp "$trace" "$KEEP_TRACE"
 
 display_socket="/tmp/.X11-unix/X${DISPLAY#:}"
-passes=0 failures=0
-report() {
-    local what=$1 found=$2
-    if [[ -z $found ]]; then
-        echo "ok   $what"
-        passes=$((passes + 1))
-    else
-        echo "FAIL $what:"
-        echo "$found" | head -20
-        failures=$((failures + 1))
-    fi
-}
 
 # Opening for writing: O_WRONLY, O_RDWR or O_CREAT, or creat(). Failed attempts count too:
 # the program must not even try. /dev/null is nobody's file.
-report "opens no file for writing" "$(grep -E '(open|openat)\(.*(O_WRONLY|O_RDWR|O_CREAT)|creat\(' "$trace" |
+check_none "opens no file for writing" "$(grep -E '(open|openat)\(.*(O_WRONLY|O_RDWR|O_CREAT)|creat\(' "$trace" |
     grep -v '"/dev/null"')"
-report "binds and listens on no socket" "$(grep -E '^[0-9]+ +(bind|listen)\(' "$trace")"
+check_none "binds and listens on no socket" "$(grep -E '^[0-9]+ +(bind|listen)\(' "$trace")"
 # Connections: the X server, on its socket (abstract or not); the session bus, which Qt's
 # desktop integration looks for and finds here only if one runs. Where none runs, D-Bus tries
 # to start one with dbus-launch, in a child that opens /dev/null; that is Qt's, not ours.
 # Nothing goes over the network.
-report "connects to nothing but the display and the session bus" "$(grep -E '^[0-9]+ +connect\(' "$trace" |
+check_none "connects to nothing but the display and the session bus" "$(grep -E '^[0-9]+ +connect\(' "$trace" |
     grep -vF "$display_socket" | grep -vE 'sun_path=@?"(/run/user/[0-9]+/bus|/tmp/dbus-[^"]*)"')"
-report "opens no network socket" "$(grep -E 'socket\(AF_INET6?,' "$trace")"
+check_none "opens no network socket" "$(grep -E 'socket\(AF_INET6?,' "$trace")"
 
 echo "seen: $(grep -cE '(open|openat)\(' "$trace") files opened for reading," \
     "connections: $(grep -E '^[0-9]+ +connect\(' "$trace" | grep -oE 'sun_path=@?"[^"]*"' | sort -u | tr '\n' ' ')"
-echo "$passes passed, $failures failed"
-exit $((failures > 0))
+finish

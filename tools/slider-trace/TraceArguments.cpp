@@ -1,4 +1,4 @@
-#include "Gesture.h"
+#include "TraceArguments.h"
 
 #include <charconv>
 #include <limits>

@@ -1,0 +1,42 @@
+# Pass/fail bookkeeping for the script tests. Source it; each check prints one line, "ok" or
+# "FAIL", and finish prints the count and exits 1 if anything failed.
+
+passes=0
+failures=0
+
+pass() {
+    echo "ok   $*"
+    passes=$((passes + 1))
+}
+
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# check_equal WHAT EXPECTED ACTUAL
+check_equal() {
+    if [[ $3 == "$2" ]]; then pass "$1: $3"; else fail "$1: expected $2, saw $3"; fi
+}
+
+# check_that WHAT COMMAND...: passes when the command succeeds.
+check_that() {
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# check_none WHAT FOUND: passes when nothing was found; otherwise shows the first of it.
+check_none() {
+    if [[ -z $2 ]]; then
+        pass "$1"
+    else
+        fail "$1:"
+        echo "$2" | head -20
+    fi
+}
+
+finish() {
+    echo "$passes passed, $failures failed"
+    exit $((failures > 0))
+}
