@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "TGraphicControl.h"
-
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
@@ -21,7 +19,7 @@ TControl* TWinControl::Controls(int Index) const {
 
 TControl* TWinControl::ControlAtPos(int X, int Y) const {
     for (auto Child = FControls.rbegin(); Child != FControls.rend(); ++Child)
-        if (dynamic_cast<TGraphicControl*>(*Child) && (*Child)->BoundsRect().Contains(X, Y))
+        if (!dynamic_cast<TWinControl*>(*Child) && (*Child)->BoundsRect().Contains(X, Y))
             return *Child;
     return nullptr;
 }

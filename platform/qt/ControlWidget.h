@@ -5,7 +5,8 @@
 class TWidgetControl;
 
 // The widget of a windowed control: paints the control's colour, then each lightweight child in
-// creation order, clipped to the child's rectangle, and hands pointer events to the router.
+// creation order, clipped to the child's rectangle, and hands pointer events to its window's
+// router. It only keeps the control it is made for, which may not be built yet.
 class ControlWidget final : public QWidget {
   public:
     explicit ControlWidget(TWidgetControl& Owner);

@@ -6,10 +6,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ControlWidget.h"
 #include "SettingValues.h"
 
 TForm::TForm(TComponent* AOwner, std::string DescriptionPath)
-    : TWidgetControl(AOwner), FDescriptionPath(std::move(DescriptionPath)) {
+    : TWidgetControl(AOwner, new ControlWidget(*this)), FDescriptionPath(std::move(DescriptionPath)) {
     SetColor(clBtnFace);
 }
 

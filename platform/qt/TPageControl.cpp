@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ControlWidget.h"
 #include "SettingValues.h"
 
 // Watches the page area of a page control for changes of its size.
@@ -92,7 +93,7 @@ void TPageControl::PageCaptionChanged(TTabSheet& Page) {
     if (Index >= 0) Tabs().setTabText(Index, QString::fromStdString(Page.Caption()));
 }
 
-TTabSheet::TTabSheet(TComponent* AOwner) : TWidgetControl(AOwner) {}
+TTabSheet::TTabSheet(TComponent* AOwner) : TWidgetControl(AOwner, new ControlWidget(*this)) {}
 
 TSettings TTabSheet::Settings() {
     return With(TWidgetControl::Settings(),

@@ -6,9 +6,12 @@
 #include <QJsonValue>
 
 #include "BevelFrame.h"
+#include "ControlWidget.h"
 #include "SettingValues.h"
 
-TPanel::TPanel(TComponent* AOwner) : TWidgetControl(AOwner) { SetColor(clBtnFace); }
+TPanel::TPanel(TComponent* AOwner) : TWidgetControl(AOwner, new ControlWidget(*this)) {
+    SetColor(clBtnFace);
+}
 
 TSettings TPanel::Settings() {
     return With(TWidgetControl::Settings(),

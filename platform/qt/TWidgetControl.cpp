@@ -5,7 +5,6 @@
 
 #include "ChildOfClass.h"
 #include "SettingValues.h"
-#include "ControlWidget.h"
 #include "QtGeometry.h"
 
 namespace {
@@ -22,10 +21,8 @@ class ControlLink final : public QObject {
 
 }  // namespace
 
-TWidgetControl::TWidgetControl(TComponent* AOwner) : TWidgetControl(AOwner, nullptr) {}
-
 TWidgetControl::TWidgetControl(TComponent* AOwner, QWidget* AWidget)
-    : TWinControl(AOwner), FWidget(AWidget ? AWidget : new ControlWidget(*this)) {
+    : TWinControl(AOwner), FWidget(AWidget) {
     new ControlLink(*FWidget, *this);
 }
 

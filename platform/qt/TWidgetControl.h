@@ -27,9 +27,8 @@ class TWidgetControl : public TWinControl {
     void InvalidateRect(const TRect& Rect) override;
 
   protected:
-    // With a widget that paints the control's colour and its lightweight children.
-    explicit TWidgetControl(TComponent* AOwner);
-    // With a widget of another kind, which the control takes over.
+    // Takes over the widget: a ControlWidget, which paints the control's colour and its
+    // lightweight children, or a widget of another kind.
     TWidgetControl(TComponent* AOwner, QWidget* AWidget);
 
     // Puts the widget into the parent's, or makes it a window of its own without a parent.
