@@ -32,10 +32,11 @@ BENCHMARK(TimerEventOverRestingSliders);
 
 void SliderPaintThroughOurCanvas(benchmark::State& State) {
     const auto Form = ReadWindow();
-    auto& Slider = *static_cast<TSlider*>(Form->Components(10));
+    TSlider* Slider = nullptr;
+    for (int Index = 0; !Slider; ++Index) Slider = dynamic_cast<TSlider*>(Form->Components(Index));
     TBitmap Bitmap;
     Bitmap.SetSize(49, 249);
-    for (auto _ : State) Slider.PaintTo(Bitmap.Canvas());
+    for (auto _ : State) Slider->PaintTo(Bitmap.Canvas());
 }
 BENCHMARK(SliderPaintThroughOurCanvas);
 

@@ -2,11 +2,11 @@
 // mood touches all alike.
 //
 //   bench_process first-frame RUNS NAME=PROGRAM...
-//       start to first painted frame and peak resident memory, medians over RUNS runs;
-//       prints "NAME first-frame-ms MEDIAN peak-rss-kb MEDIAN" for each program
-//   bench_process idle-cpu PAIRS SECONDS NAME=PROGRAM...
-//       CPU time of all the process's threads over SECONDS, after a second to settle, median
-//       over PAIRS runs; prints "NAME cpu-ms-per-s MEDIAN" for each program
+//       start to first painted frame and peak resident memory over RUNS runs; prints
+//       "NAME first-frame-ms MEDIAN LEAST MOST peak-rss-kb MEDIAN LEAST MOST" for each program
+//   bench_process idle-cpu ROUNDS SECONDS NAME=PROGRAM...
+//       CPU time of all the process's threads over SECONDS, after a second to settle, over
+//       ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST" for each program
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -91,10 +91,13 @@ int FirstFrame(int Runs, const std::vector<Program>& Programs) {
             Memory[Measured.Name].push_back(static_cast<double>(Usage.ru_maxrss));
         }
     }
-    for (const Program& Measured : Programs)
-        std::printf("%s first-frame-ms %.3f peak-rss-kb %.0f\n", Measured.Name.c_str(),
-                    Summarise(Latency[Measured.Name]).Median,
-                    Summarise(Memory[Measured.Name]).Median);
+    for (const Program& Measured : Programs) {
+        const Summary Frame = Summarise(Latency[Measured.Name]);
+        const Summary Peak = Summarise(Memory[Measured.Name]);
+        std::printf("%s first-frame-ms %.3f %.3f %.3f peak-rss-kb %.0f %.0f %.0f\n",
+                    Measured.Name.c_str(), Frame.Median, Frame.Minimum, Frame.Maximum, Peak.Median,
+                    Peak.Minimum, Peak.Maximum);
+    }
     return 0;
 }
 
@@ -114,9 +117,9 @@ long long CpuNanoseconds(pid_t Process) {
     return Total;
 }
 
-int IdleCpu(int Pairs, int Seconds, const std::vector<Program>& Programs) {
+int IdleCpu(int Rounds, int Seconds, const std::vector<Program>& Programs) {
     std::map<std::string, std::vector<double>> Cost;
-    for (int Pair = 0; Pair < Pairs; ++Pair) {
+    for (int Round = 0; Round < Rounds; ++Round) {
         for (const Program& Measured : Programs) {
             const pid_t Child = Start(Measured, nullptr);
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -133,9 +136,11 @@ int IdleCpu(int Pairs, int Seconds, const std::vector<Program>& Programs) {
             Cost[Measured.Name].push_back(static_cast<double>(After - Before) / 1e6 / Seconds);
         }
     }
-    for (const Program& Measured : Programs)
-        std::printf("%s cpu-ms-per-s %.4f\n", Measured.Name.c_str(),
-                    Summarise(Cost[Measured.Name]).Median);
+    for (const Program& Measured : Programs) {
+        const Summary Spent = Summarise(Cost[Measured.Name]);
+        std::printf("%s cpu-ms-per-s %.4f %.4f %.4f\n", Measured.Name.c_str(), Spent.Median,
+                    Spent.Minimum, Spent.Maximum);
+    }
     return 0;
 }
 
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
     if (Figure == "idle-cpu" && argc > 4)
         return IdleCpu(std::atoi(argv[2]), std::atoi(argv[3]), ProgramsOf(argv + 4, argc - 4));
     std::fprintf(stderr,
-                 "usage: %s first-frame RUNS NAME=PROGRAM... | idle-cpu PAIRS SECONDS "
+                 "usage: %s first-frame RUNS NAME=PROGRAM... | idle-cpu ROUNDS SECONDS "
                  "NAME=PROGRAM...\n",
                  argv[0]);
     return 2;

@@ -5,9 +5,9 @@
 // A lowered box: a one-pixel frame, darker along the top and left, lighter along the bottom and
 // right, as if the area inside were pressed into the window.
 class TBevel : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
 
-protected:
+  protected:
     void Paint() override;
 };

@@ -4,7 +4,7 @@
 
 // The root of every class of the component layer.
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 

@@ -65,11 +65,12 @@ void TWinControl::AlignControls() {
                     Room.Left = std::min(Child->BoundsRect().Right, Room.Right);
                     break;
                 case alRight:
-                    Child->SetBounds(Room.Right - ChildWidth, Room.Top, ChildWidth,
-                                     Room.Height());
+                    Child->SetBounds(Room.Right - ChildWidth, Room.Top, ChildWidth, Room.Height());
                     Room.Right = std::max(Room.Right - ChildWidth, Room.Left);
                     break;
-                default: Child->SetBounds(Room.Left, Room.Top, Room.Width(), Room.Height()); break;
+                default:
+                    Child->SetBounds(Room.Left, Room.Top, Room.Width(), Room.Height());
+                    break;
             }
         }
     }

@@ -29,7 +29,7 @@ class TWinControl : public TControl {
     // right ones, each group in creation order, then those that take the room left over.
     void AlignControls();
 
-protected:
+  protected:
     // The room that aligned children share, in this control's coordinates.
     virtual TRect AlignRect() const { return {0, 0, Width(), Height()}; }
 

@@ -90,10 +90,16 @@ void TSlider::StepAtLimitedRate() {
     int Limit = SlowUpStep;
     switch (PhaseAt(GetTickCount())) {
         case TMotionPhase::Resting:
-        case TMotionPhase::HeldOff: return;
-        case TMotionPhase::Down: Limit = DownStep; break;
-        case TMotionPhase::UpFast: Limit = FastUpStep; break;
-        case TMotionPhase::UpSlow: break;
+        case TMotionPhase::HeldOff:
+            return;
+        case TMotionPhase::Down:
+            Limit = DownStep;
+            break;
+        case TMotionPhase::UpFast:
+            Limit = FastUpStep;
+            break;
+        case TMotionPhase::UpSlow:
+            break;
     }
     const int Distance = FTargetTop - FHandleTop;
     FHandleTop += std::clamp(Distance, -Limit, Limit);

@@ -1,12 +1,16 @@
 // Baseline (b): the same window as the program's, built straight from Qt widgets with no
-// component layer and no form description, gone after its first frame.
+// component layer and no form description, with the same 15 ms timer asking each of its six
+// sliders for a step. Built twice: gone after its first frame, and staying open
+// (PLAIN_WINDOW_STAYS_OPEN) for the figures of a window at rest.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <vector>
 
 #include "FirstFrame.h"
 
@@ -16,6 +20,13 @@ namespace {
 class PlainSlider final : public QWidget {
   public:
     using QWidget::QWidget;
+
+    // A step toward the target, which the resting slider never has.
+    void TimerTick() {
+        if (FHandleTop == FTargetTop) return;
+        FHandleTop += FHandleTop < FTargetTop ? 1 : -1;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -31,8 +42,12 @@ class PlainSlider final : public QWidget {
         Painter.drawText(2, height() - Metrics.height() - 1 + Metrics.ascent(), "-72");
         Painter.setPen(QPen(Qt::red, 0));
         Painter.setBrush(Qt::yellow);
-        Painter.drawRect(20, 0, width() - 26, 14);
+        Painter.drawRect(20, FHandleTop, width() - 26, 14);
     }
+
+  private:
+    int FHandleTop = 0;
+    int FTargetTop = 0;
 };
 
 }  // namespace
@@ -49,8 +64,17 @@ int main(int argc, char** argv) {
     auto* Tabs = new QTabWidget(&Window);
     Tabs->setGeometry(0, 0, 481, 311);
     auto* Example = new QWidget;
-    for (int Index = 0; Index < 6; ++Index)
-        (new PlainSlider(Example))->setGeometry(24 + 75 * Index, 16, 49, 249);
+    std::vector<PlainSlider*> Sliders;
+    for (int Index = 0; Index < 6; ++Index) {
+        Sliders.push_back(new PlainSlider(Example));
+        Sliders.back()->setGeometry(24 + 75 * Index, 16, 49, 249);
+    }
+    QTimer Motion;
+    Motion.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&Motion, &QTimer::timeout, [&Sliders] {
+        for (PlainSlider* Slider : Sliders) Slider->TimerTick();
+    });
+    Motion.start(15);
     Tabs->addTab(Example, "Example");
     auto* Explanation = new QWidget;
     auto* Text = new QLabel(
@@ -84,7 +108,9 @@ int main(int argc, char** argv) {
     Logo->setPixmap(QPixmap(":/app/KelveshLogo.bmp"));
     Logo->setGeometry(225, 12, 241, 70);
 
+#ifndef PLAIN_WINDOW_STAYS_OPEN
     QuitAfterFirstFrame(Window);
+#endif
     Window.show();
     return QApplication::exec();
 }

@@ -28,7 +28,8 @@ bool ControlWidget::event(QEvent* Event) {
             PointerRouter::Of(*this).RouteTouch(*static_cast<QTouchEvent*>(Event));
             Event->accept();
             return true;
-        default: break;
+        default:
+            break;
     }
     return QWidget::event(Event);
 }

@@ -15,10 +15,14 @@ namespace {
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton Button) {
     switch (Button) {
-        case Qt::LeftButton: return mbLeft;
-        case Qt::RightButton: return mbRight;
-        case Qt::MiddleButton: return mbMiddle;
-        default: return std::nullopt;
+        case Qt::LeftButton:
+            return mbLeft;
+        case Qt::RightButton:
+            return mbRight;
+        case Qt::MiddleButton:
+            return mbMiddle;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -83,18 +87,21 @@ PointerRouter::PointerRouter(QWidget& Window) : QObject(&Window), FWindow(Window
 
 bool PointerRouter::eventFilter(QObject*, QEvent* Event) {
     switch (Event->type()) {
-        case QEvent::WindowDeactivate: CancelCapture(); break;
+        case QEvent::WindowDeactivate:
+            CancelCapture();
+            break;
         // A window that becomes part of another has that one's router.
         case QEvent::ParentChange:
             if (!FWindow.isWindow()) deleteLater();
             break;
-        default: break;
+        default:
+            break;
     }
     return false;
 }
 
-void PointerRouter::Route(const QWidget& Source, TMouseEvent::TKind Kind,
-                          const QMouseEvent& Event, ClickCount Clicks) {
+void PointerRouter::Route(const QWidget& Source, TMouseEvent::TKind Kind, const QMouseEvent& Event,
+                          ClickCount Clicks) {
     using TKind = TMouseEvent::TKind;
     const std::optional<TMouseButton> Button =
         Kind == TKind::Move ? std::optional(mbLeft) : ButtonOf(Event.button());
@@ -159,7 +166,8 @@ void PointerRouter::RouteTouch(const QTouchEvent& Event) {
                 FFingers.erase(Point.id());
                 if (Held) Deliver(*Held, TKind::Up, mbLeft, {}, Global);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

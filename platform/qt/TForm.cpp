@@ -10,7 +10,8 @@
 #include "SettingValues.h"
 
 TForm::TForm(TComponent* AOwner, std::string DescriptionPath)
-    : TWidgetControl(AOwner, new ControlWidget(*this)), FDescriptionPath(std::move(DescriptionPath)) {
+    : TWidgetControl(AOwner, new ControlWidget(*this)),
+      FDescriptionPath(std::move(DescriptionPath)) {
     SetColor(clBtnFace);
 }
 

@@ -6,18 +6,17 @@
 
 // A picture on its parent's surface, drawn at the control's top-left corner.
 class TImage : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
 
     // What a form description may set of it.
     static TSettings Settings();
 
-
     TPicture& Picture() { return FPicture; }
 
-protected:
+  protected:
     void Paint() override;
 
-private:
+  private:
     TPicture FPicture;
 };

@@ -50,9 +50,9 @@ void TLabel::AdjustSize() {
     if (!FAutoSize || Align() != alNone) return;
     const TTextWrap Wrap = FWordWrap ? TTextWrap::Words : TTextWrap::None;
     const int WrapWidth = FWordWrap ? Width() : 0;
-    const QRect Extent = QFontMetrics(ToQFont(Font()))
-                             .boundingRect(QRect(0, 0, WrapWidth, 0), TextFlags(Wrap),
-                                           ToDisplayText(FCaption));
+    const QRect Extent =
+        QFontMetrics(ToQFont(Font()))
+            .boundingRect(QRect(0, 0, WrapWidth, 0), TextFlags(Wrap), ToDisplayText(FCaption));
     SetBounds(Left(), Top(), FWordWrap ? Width() : Extent.width(), Extent.height());
 }
 

@@ -8,12 +8,11 @@
 // A text on its parent's surface, on the label's colour. With AutoSize it takes the size of its
 // text; with WordWrap it breaks lines at its width, and AutoSize then changes only its height.
 class TLabel : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
 
     // What a form description may set of it.
     static TSettings Settings();
-
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(std::string Value);
@@ -24,10 +23,10 @@ public:
 
     void Loaded() override;
 
-protected:
+  protected:
     void Paint() override;
 
-private:
+  private:
     void AdjustSize();
 
     std::string FCaption;

@@ -14,16 +14,17 @@ TPanel::TPanel(TComponent* AOwner) : TWidgetControl(AOwner, new ControlWidget(*t
 }
 
 TSettings TPanel::Settings() {
-    return With(TWidgetControl::Settings(),
-                {
-                    {"BevelOuter", For<TPanel>([](TPanel& P, const QJsonValue& V, auto&) {
-                         P.SetBevelOuter(NamedOf<TPanelBevel>(
-                             V, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}}));
-                     })},
-                    {"BorderWidth", For<TPanel>([](TPanel& P, const QJsonValue& V, auto&) {
-                         P.SetBorderWidth(IntegerOf(V));
-                     })},
-                });
+    return With(
+        TWidgetControl::Settings(),
+        {
+            {"BevelOuter", For<TPanel>([](TPanel& P, const QJsonValue& V, auto&) {
+                 P.SetBevelOuter(NamedOf<TPanelBevel>(
+                     V, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}}));
+             })},
+            {"BorderWidth", For<TPanel>([](TPanel& P, const QJsonValue& V, auto&) {
+                 P.SetBorderWidth(IntegerOf(V));
+             })},
+        });
 }
 
 void TPanel::SetBevelOuter(TPanelBevel Value) {

@@ -7,12 +7,11 @@ enum TPanelBevel { bvNone, bvLowered, bvRaised };
 // A windowed control that holds others on a face of its own colour, inside an optional one-pixel
 // bevel and a border of BorderWidth pixels that aligned children keep clear of.
 class TPanel : public TWidgetControl {
-public:
+  public:
     explicit TPanel(TComponent* AOwner);
 
     // What a form description may set of it.
     static TSettings Settings();
-
 
     TPanelBevel BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TPanelBevel Value);
@@ -20,11 +19,11 @@ public:
     // Widths below zero are taken as zero, and widths too wide for any panel as the widest.
     void SetBorderWidth(int Value);
 
-protected:
+  protected:
     TRect AlignRect() const override;
     void PaintWindow(TCanvas& Canvas) override;
 
-private:
+  private:
     TPanelBevel FBevelOuter = bvRaised;
     int FBorderWidth = 0;
 };

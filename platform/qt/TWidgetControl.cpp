@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "ChildOfClass.h"
-#include "SettingValues.h"
 #include "QtGeometry.h"
+#include "SettingValues.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ TSettings TWidgetControl::Settings() {
 
 TWidgetControl* TWidgetControl::Owning(const QWidget& Widget) {
     for (const QWidget* Holder = &Widget; Holder; Holder = Holder->parentWidget()) {
-        if (const auto* Link = ChildOfClass<ControlLink>(*Holder))
-            return &Link->Control();
+        if (const auto* Link = ChildOfClass<ControlLink>(*Holder)) return &Link->Control();
         if (Holder->isWindow()) break;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainWindowRig.h"
+#include "SlidersOf.h"
 #include "uSlider.h"
 
 namespace {
@@ -49,8 +50,10 @@ TEST(MainWindow, LaysOutEveryComponentAndFollowsAResize) {
     EXPECT_EQ(Form.Panel2->BoundsRect(), (TRect{0, 0, Sheet().Width(), Sheet().Height()}));
     EXPECT_EQ(Form.Label1->BoundsRect(),
               (TRect{10, 10, Sheet().Width() - 10, Sheet().Height() - 10}));
+    const std::vector<TSlider*> Sliders = SlidersOf(Form);
+    ASSERT_EQ(Sliders.size(), 6u);
     for (int Index = 0; Index < 6; ++Index) {
-        const TControl& Slider = *static_cast<TControl*>(Form.Components(10 + Index));
+        const TControl& Slider = *Sliders[static_cast<std::size_t>(Index)];
         EXPECT_EQ(Slider.Parent(), Form.ExampleSheet);
         EXPECT_EQ(Slider.BoundsRect(), (TRect{24 + 75 * Index, 16, 73 + 75 * Index, 265}));
     }
@@ -64,8 +67,7 @@ TEST(MainWindow, LaysOutEveryComponentAndFollowsAResize) {
     EXPECT_EQ(Form.Label1->BoundsRect(),
               (TRect{10, 10, Sheet().Width() - 10, Sheet().Height() - 10}));
     EXPECT_EQ(Form.Bevel1->BoundsRect(), (TRect{8, 8, 465, 273}));
-    EXPECT_EQ(static_cast<TControl*>(Form.Components(15))->BoundsRect(),
-              (TRect{399, 16, 448, 265}));
+    EXPECT_EQ(Sliders[5]->BoundsRect(), (TRect{399, 16, 448, 265}));
 }
 
 TEST(MainWindow, ShowsItsTextsExactly) {
@@ -122,7 +124,7 @@ TEST(MainWindow, BannerIsWhiteAndEverythingElseTheWindowsFace) {
     EXPECT_EQ(Form.Label10->Color(), clWhite);
     for (const TControl* Control : std::initializer_list<const TControl*>{
              &Form, Form.PageControl1, Form.ExampleSheet, Form.TabSheet2, Form.Panel2, Form.Label1,
-             static_cast<TControl*>(Form.Components(10))})
+             SlidersOf(Form).front()})
         EXPECT_EQ(Control->Color(), clBtnFace) << Control->Name();
     // The banner's corner beside the contact block, and a corner of the label itself.
     const QColor Corner = Banner.pixelColor(2, 2);

@@ -12,6 +12,7 @@
 #include "FormReader.h"
 #include "MainWindowRig.h"
 #include "ManualClock.h"
+#include "SlidersOf.h"
 #include "TApplication.h"
 #include "uSlider.h"
 
@@ -45,9 +46,6 @@ struct BankRig : MainWindowRig {
     BankRig() {
         // The test gives the timer events itself.
         Form->Timer1->SetEnabled(false);
-        for (int Index = 0; Index < Form->ComponentCount(); ++Index)
-            if (auto* Slider = dynamic_cast<TSlider*>(Form->Components(Index)))
-                Sliders.push_back(Slider);
     }
     void Press(TSlider& Slider, int Y) {
         Slider.Perform({TMouseEvent::TKind::Down, mbLeft, {ssLeft}, 10, Y});
@@ -59,7 +57,7 @@ struct BankRig : MainWindowRig {
     }
 
     ManualClock Clock{5000};
-    std::vector<TSlider*> Sliders;
+    std::vector<TSlider*> Sliders = SlidersOf(*Form);
 };
 
 TEST(SliderBank, EachTimerEventStepsEverySliderAndOnlyThePressedOnesMove) {

@@ -78,13 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     // nothing of what it gets; none outside the window.
     const auto Under = [&R](QPointF At) -> TControl* {
         if (At.x() < 0 || At.y() < 0 || At.x() >= 300 || At.y() >= 300) return nullptr;
-        TControl* Light =
-            R.Window.ControlAtPos(static_cast<int>(At.x()), static_cast<int>(At.y()));
+        TControl* Light = R.Window.ControlAtPos(static_cast<int>(At.x()), static_cast<int>(At.y()));
         return Light ? Light : &R.Window;
     };
-    const auto Records = [&R](const TControl* Control) {
-        return Control && Control != &R.Window;
-    };
+    const auto Records = [&R](const TControl* Control) { return Control && Control != &R.Window; };
     const auto Send = [&](QPointF At, Qt::MouseButton Button, QEvent::Type Type,
                           TMouseEvent::TKind Kind) {
         TControl* Expected = Captured ? Captured : Under(At);

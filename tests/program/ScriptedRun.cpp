@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "SlidersOf.h"
 #include "TApplication.h"
 #include "Unit1.h"
-#include "uSlider.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void Play() {
     QTest::qWait(400);
     QTest::mouseRelease(Window, Qt::LeftButton, {}, OnSlider(2, 200));
     // The press at least took its first pixel: the input reached the slider.
-    if (static_cast<TSlider*>(SliderExampleForm->Components(12))->HandleTop() == 0) {
+    if (SlidersOf(*SliderExampleForm)[2]->HandleTop() == 0) {
         std::fprintf(stderr, "the scripted press did not reach slider 3\n");
         std::exit(1);
     }

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "MotionReferee.h"
 #include "Gesture.h"
+#include "MotionReferee.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "TraceArguments.h"
 #include "Trace.h"
+#include "TraceArguments.h"
 
 namespace {
 

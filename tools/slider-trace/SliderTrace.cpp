@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "TraceArguments.h"
 #include "Trace.h"
+#include "TraceArguments.h"
 
 int main(int argc, char** argv) {
     const TTraceRequest Request =

@@ -11,11 +11,16 @@ namespace {
 
 const char* NameOf(TMotionPhase Phase) {
     switch (Phase) {
-        case TMotionPhase::Resting: return "rest";
-        case TMotionPhase::HeldOff: return "held off";
-        case TMotionPhase::Down: return "down";
-        case TMotionPhase::UpSlow: return "up slow";
-        case TMotionPhase::UpFast: return "up fast";
+        case TMotionPhase::Resting:
+            return "rest";
+        case TMotionPhase::HeldOff:
+            return "held off";
+        case TMotionPhase::Down:
+            return "down";
+        case TMotionPhase::UpSlow:
+            return "up slow";
+        case TMotionPhase::UpFast:
+            return "up fast";
     }
     return "";
 }
