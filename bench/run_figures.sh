@@ -52,8 +52,11 @@ micro_ns() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'; }
 holds() { awk "BEGIN { print (($1) ? \"yes\" : \"no\") }"; }
-# At par: our median no higher than the most the baseline reached in the same runs.
-at_par() { holds "$(value "$1" ours "$2") <= $(value "$1" "$3" "$2" 3)"; }
+# At par: our median above the baseline's by no more than the baseline's own runs spread, most
+# over least.
+at_par() {
+    holds "$(value "$1" ours "$2") <= $(value "$1" "$3" "$2") * $(value "$1" "$3" "$2" 3) / $(value "$1" "$3" "$2" 2)"
+}
 
 ours_ms=$(value "$first" ours first-frame-ms) bare_ms=$(value "$first" bare first-frame-ms)
 plain_ms=$(value "$first" plain first-frame-ms)

@@ -64,6 +64,7 @@ void TControl::SetParent(TWinControl* AParent) {
         FParent->InsertControl(this);
         FParent->InvalidateRect(BoundsRect());
         if (FAlign != alNone) FParent->AlignControls();
+        if (FParentFont) FontChanged();
     }
 }
 
@@ -89,12 +90,12 @@ const TFont& TControl::Font() const {
 void TControl::SetFont(const TFont& Value) {
     FFont = Value;
     FParentFont = false;
-    Invalidate();
+    FontChanged();
 }
 
 void TControl::SetParentFont(bool Value) {
     FParentFont = Value;
-    Invalidate();
+    FontChanged();
 }
 
 void TControl::Invalidate() {

@@ -65,6 +65,8 @@ class TControl : public TComponent {
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void Paint();
+    // The font the control shows changed: its own, or its parent's while it takes that one.
+    virtual void FontChanged() { Invalidate(); }
 
   private:
     friend class TWinControl;

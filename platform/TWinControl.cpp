@@ -24,6 +24,12 @@ TControl* TWinControl::ControlAtPos(int X, int Y) const {
     return nullptr;
 }
 
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    for (TControl* Child : FControls)
+        if (Child->ParentFont()) Child->FontChanged();
+}
+
 void TWinControl::InsertControl(TControl* Control) {
     FControls.push_back(Control);
 }

@@ -30,6 +30,7 @@ class TWinControl : public TControl {
     void AlignControls();
 
   protected:
+    void FontChanged() override;
     // The room that aligned children share, in this control's coordinates.
     virtual TRect AlignRect() const { return {0, 0, Width(), Height()}; }
 

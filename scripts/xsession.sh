@@ -10,7 +10,8 @@ WINDOW=""
 start_x_server() {
     SESSION_DIR=$(mktemp -d)
     # Xvfb picks a free display and writes its number, so sessions can run side by side.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SESSION_DIR/display" \
+    # -noreset keeps what clients set on the server, such as resources, after they leave.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$SESSION_DIR/display" \
         >"$SESSION_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local tries=0

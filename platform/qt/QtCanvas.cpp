@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Contrast.h"
 #include "QtColors.h"
 #include "QtFonts.h"
 #include "QtText.h"
@@ -33,6 +34,17 @@ QColor QtCanvas::Resolve(TColor Color) const {
     return ToQColor(Color, FPalette);
 }
 
+QColor QtCanvas::TextColor() const {
+    const QColor Text = Resolve(Font.Color);
+    // Text that follows the palette, on a background the program fixed: a dark palette's light
+    // text would vanish on a white banner. Black or white, whichever reads better, instead.
+    if (!IsSystemColor(Font.Color) || IsSystemColor(Brush.Color)) return Text;
+    constexpr double Readable = 4.5;
+    if (ContrastRatio(FromQColor(Text), Brush.Color) >= Readable) return Text;
+    return ContrastRatio(clBlack, Brush.Color) >= ContrastRatio(clWhite, Brush.Color) ? Qt::black
+                                                                                      : Qt::white;
+}
+
 QFontMetrics QtCanvas::UseFont() {
     const QFont Converted = ToQFont(Font);
     if (FPainter.isActive()) FPainter.setFont(Converted);
@@ -49,16 +61,12 @@ void QtCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
     const int Width = X2 - X1;
     const int Height = Y2 - Y1;
     if (Width == 0 || Height == 0 || !FPainter.isActive()) return;
-    const QColor PenColor = Resolve(Pen.Color);
-    if (Width <= 2 || Height <= 2) {
-        // Nothing inside: the outline covers it all.
-        FPainter.fillRect(QRect(X1, Y1, Width, Height), PenColor);
-        return;
-    }
-    // A cosmetic pen outlines a QRect one pixel beyond its width and height.
-    FPainter.setPen(QPen(PenColor, 0));
-    FPainter.setBrush(Resolve(Brush.Color));
-    FPainter.drawRect(QRect(X1, Y1, Width - 1, Height - 1));
+    // Filled areas, not a pen's lines: on a screen scaled by a fraction, each edge of an area
+    // falls on a whole device pixel, so every one-pixel line keeps at least one device pixel,
+    // where a pen's line and the fill beside it may round onto the same one.
+    FPainter.fillRect(QRect(X1, Y1, Width, Height), Resolve(Pen.Color));
+    if (Width > 2 && Height > 2)
+        FPainter.fillRect(QRect(X1 + 1, Y1 + 1, Width - 2, Height - 2), Resolve(Brush.Color));
 }
 
 void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
@@ -69,7 +77,7 @@ void QtCanvas::TextOut(int X, int Y, const std::string& Text) {
     const QString String = QString::fromStdString(Text);
     FPainter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(String), Metrics.height()),
                       Resolve(Brush.Color));
-    FPainter.setPen(Resolve(Font.Color));
+    FPainter.setPen(TextColor());
     FPainter.drawText(X, Y + Metrics.ascent(), String);
 }
 
@@ -85,7 +93,7 @@ void QtCanvas::FillRect(const TRect& Rect) {
 void QtCanvas::TextInRect(const TRect& Rect, const std::string& Text, TTextWrap Wrap) {
     if (!FPainter.isActive()) return;
     UseFont();
-    FPainter.setPen(Resolve(Font.Color));
+    FPainter.setPen(TextColor());
     const QRect Area = Reachable(Rect);
     FPainter.save();
     FPainter.setClipRect(Area, Qt::IntersectClip);

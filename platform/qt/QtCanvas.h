@@ -21,6 +21,8 @@ class QtCanvas final : public TCanvas {
 
   private:
     QColor Resolve(TColor Color) const;
+    // The font's colour, kept readable on the brush.
+    QColor TextColor() const;
     // Gives the painter the canvas's font, and returns that font's metrics.
     QFontMetrics UseFont();
 

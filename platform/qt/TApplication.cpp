@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <vector>
 
+#include "DisplayConnection.h"
 #include "FormReader.h"
 #include "TForm.h"
 
@@ -25,24 +25,6 @@ bool DisplayNamed() {
            qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
-// While Qt connects, its messages are held back. If it cannot connect it ends the process from
-// inside its fatal message; one line of ours then says why, instead of its many. Qt takes a
-// plain function as handler, so what it needs lives here for that short while.
-std::vector<std::pair<QtMsgType, QString>>* HeldMessages = nullptr;
-const std::string* ConnectingProgram = nullptr;
-
-void HoldMessage(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
-    if (Type != QtFatalMsg) {
-        HeldMessages->emplace_back(Type, Message);
-        return;
-    }
-    const QByteArray Display = qgetenv("DISPLAY");
-    std::fprintf(stderr, "%s: cannot open a display: no window system answers%s%s\n",
-                 ConnectingProgram->c_str(),
-                 Display.isEmpty() ? "" : " at DISPLAY=", Display.constData());
-    std::_Exit(1);
-}
-
 }  // namespace
 
 TApplication* Application = &TheApplication;
@@ -52,11 +34,16 @@ struct TApplication::TImpl {
     int ArgumentCount = 1;
     std::vector<char*> Arguments;
     std::unique_ptr<QApplication> OwnApplication;
+    bool Running = false;
 };
 
 TApplication::TApplication() : TComponent(nullptr), FImpl(std::make_unique<TImpl>()) {}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+    // The process is ending from inside the message loop, through exit(): the forms and the
+    // application are in use below us, so they are left to the end of the process.
+    if (FImpl->Running) std::_Exit(1);
+}
 
 void TApplication::Initialize() {
     if (QApplication::instance() || FFailed) return;
@@ -67,16 +54,8 @@ void TApplication::Initialize() {
     }
     // Qt keeps the arguments for the application's lifetime: the program's name, no more.
     FImpl->Arguments = {FImpl->Name.data(), nullptr};
-    std::vector<std::pair<QtMsgType, QString>> Held;
-    HeldMessages = &Held;
-    ConnectingProgram = &FImpl->Name;
-    const QtMessageHandler Previous = qInstallMessageHandler(HoldMessage);
     FImpl->OwnApplication =
-        std::make_unique<QApplication>(FImpl->ArgumentCount, FImpl->Arguments.data());
-    qInstallMessageHandler(Previous);
-    HeldMessages = nullptr;
-    ConnectingProgram = nullptr;
-    for (const auto& [Type, Message] : Held) qt_message_output(Type, {}, Message);
+        ConnectToDisplay(FImpl->ArgumentCount, FImpl->Arguments.data(), FImpl->Name);
 }
 
 bool TApplication::Ready() const {
@@ -104,7 +83,10 @@ int TApplication::Run() {
     int ExitCode = 1;
     if (Ready() && FMainForm) {
         FMainForm->Show();
+        const LostDisplayWatch Watch(FImpl->Name);
+        FImpl->Running = true;
         ExitCode = QApplication::exec();
+        FImpl->Running = false;
     }
     // The forms' widgets go before the application that they need.
     while (ComponentCount() > 0) delete Components(ComponentCount() - 1);

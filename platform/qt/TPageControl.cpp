@@ -3,11 +3,13 @@
 #include <QEvent>
 #include <QJsonValue>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <stdexcept>
 #include <utility>
 
 #include "ControlWidget.h"
+#include "QtFonts.h"
 #include "SettingValues.h"
 
 // Watches the page area of a page control for changes of its size.
@@ -27,8 +29,24 @@ class PageSizer final : public QObject {
     TPageControl& FPages;
 };
 
+// Keeps the mouse wheel from turning the pages: they turn by their tabs and the keyboard only.
+class WheelStop final : public QObject {
+  public:
+    explicit WheelStop(QWidget& Watched) : QObject(&Watched) { Watched.installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* Event) override { return Event->type() == QEvent::Wheel; }
+};
+
 TPageControl::TPageControl(TComponent* AOwner) : TWidgetControl(AOwner, new QTabWidget) {
     new PageSizer(*this, *Tabs().findChild<QStackedWidget*>());
+    new WheelStop(*Tabs().tabBar());
+    FontChanged();
+}
+
+void TPageControl::FontChanged() {
+    TWidgetControl::FontChanged();
+    Tabs().setFont(ToQFont(Font()));
 }
 
 TPageControl::~TPageControl() {

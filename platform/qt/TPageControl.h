@@ -24,6 +24,10 @@ class TPageControl : public TWidgetControl {
     // Shows the page; throws std::invalid_argument for a page of another control.
     void SetActivePage(TTabSheet* Page);
 
+  protected:
+    // The tabs show the control's font.
+    void FontChanged() override;
+
   private:
     friend class TTabSheet;
     friend class PageSizer;

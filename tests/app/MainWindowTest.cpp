@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPalette>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
+#include "Contrast.h"
 #include "MainWindowRig.h"
 #include "SlidersOf.h"
 #include "uSlider.h"
@@ -131,6 +135,60 @@ TEST(MainWindow, BannerIsWhiteAndEverythingElseTheWindowsFace) {
     EXPECT_EQ(RGBColor(Corner.red(), Corner.green(), Corner.blue()), clWhite);
     EXPECT_EQ(PixelAt(Banner, *Form.Label10, Form.Label10->Width() - 1, 0), clWhite);
     EXPECT_EQ(Window.height(), 399);
+}
+
+// The colour in the control's area of the image that stands out most against Background.
+TColor MostContrasting(const QImage& Image, const TControl& Control, TColor Background) {
+    TColor Found = Background;
+    for (int Y = 0; Y < Control.Height(); ++Y)
+        for (int X = 0; X < Control.Width(); ++X) {
+            const TColor Pixel = PixelAt(Image, Control, X, Y);
+            if (ContrastRatio(Pixel, Background) > ContrastRatio(Found, Background)) Found = Pixel;
+        }
+    return Found;
+}
+
+// A dark desktop: light text on dark faces.
+struct DarkPalette {
+    DarkPalette() {
+        QPalette Dark = Saved;
+        Dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+        Dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+        QApplication::setPalette(Dark);
+    }
+    ~DarkPalette() { QApplication::setPalette(Saved); }
+    const QPalette Saved = QApplication::palette();
+};
+
+TEST(MainWindow, UnderADarkPaletteTheBannerTextStaysReadableAndTheRestFollowsThePalette) {
+    const DarkPalette Dark;
+    MainWindowRig Rig;
+    TSliderExampleForm& Form = *Rig.Form;
+    const QImage Banner = Form.Panel1->Widget()->grab().toImage();
+    Form.PageControl1->SetActivePage(Form.TabSheet2);
+    QApplication::processEvents();
+    const QImage Explanation = Form.Panel2->Widget()->grab().toImage();
+
+    const TColor Contact = MostContrasting(Banner, *Form.Label10, clWhite);
+    EXPECT_GE(ContrastRatio(Contact, clWhite), 4.5);
+    const TColor Face = RGBColor(0x2d, 0x2d, 0x2d);
+    EXPECT_EQ(PixelAt(Explanation, *Form.Label1, 0, 0), Face);
+    EXPECT_EQ(MostContrasting(Explanation, *Form.Label1, Face), RGBColor(0xf0, 0xf0, 0xf0));
+}
+
+TEST(MainWindow, TabsShowTheWindowsFontAndTheWheelTurnsNoPage) {
+    MainWindowRig Rig;
+    TSliderExampleForm& Form = *Rig.Form;
+    QTabBar* Tabs = static_cast<QTabWidget*>(Form.PageControl1->Widget())->tabBar();
+    EXPECT_EQ(Tabs->font().family(), "Tahoma");
+    EXPECT_EQ(Tabs->font().pixelSize(), 11);
+
+    const QPointF At = Tabs->tabRect(0).center();
+    QWheelEvent Wheel(At, Tabs->mapToGlobal(At), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Tabs, &Wheel);
+
+    EXPECT_EQ(Form.PageControl1->ActivePage(), Form.ExampleSheet);
 }
 
 TEST(MainWindow, OpensOnTheExamplePageAndSwitchesPagesFromTheKeyboard) {
