@@ -24,6 +24,9 @@ start_x_server() {
     # A session of its own, as a desktop login would give the programs.
     mkdir -m 700 "$SESSION_DIR/runtime"
     export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    # No session bus: none runs here, and where none runs libdbus, asked by Qt for one, keeps
+    # 1 KiB that LeakSanitizer reports when the program ends.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
 }
 
 start_session() {
@@ -35,6 +38,28 @@ start_session() {
     [[ -n $WINDOW ]] || { echo "the window did not appear" >&2; return 1; }
     # Give the first paint a moment before anyone looks.
     sleep 0.3
+}
+
+# Asks the program's window to close, as a window manager's close button does, with the
+# close_request helper given, and sets CLOSED_STATUS to how the program then ended: its exit
+# status, or "running" if it still runs 20 s later.
+close_program() {
+    "$1" "$WINDOW"
+    CLOSED_STATUS=running
+    local _
+    for _ in $(seq 200); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        # Where it is stuck, for whoever reads the failure.
+        command -v gdb >/dev/null && gdb -p "$PROGRAM_PID" -batch -ex "thread apply 1 2 bt 25" \
+            2>/dev/null | grep -E '^(Thread|#)' | head -60
+        return
+    fi
+    wait "$PROGRAM_PID"
+    CLOSED_STATUS=$?
+    PROGRAM_PID=""
 }
 
 stop_session() {

@@ -52,4 +52,6 @@ check_equal "left press on the banner swept onto slider 1" "0 0 192 234 193 0" "
 alive=gone
 kill -0 "$PROGRAM_PID" 2>/dev/null && alive=running
 check_equal "the program" running "$alive"
+close_program "$2"
+check_equal "the program ends well when its window is closed" 0 "$CLOSED_STATUS"
 finish
