@@ -19,7 +19,9 @@ std::vector<std::string> Words(const std::string& Line) {
 std::string TraceOf(const std::string& Line) {
     const TTraceRequest Request = ParseTraceArguments(Words(Line));
     EXPECT_EQ(Request.What, TTraceRequest::TWhat::Trace) << Request.Message;
-    return TraceCsv(Request.Options);
+    std::ostringstream Csv;
+    EXPECT_TRUE(WriteTrace(Request.Options, Csv));
+    return Csv.str();
 }
 
 const std::string WorkedExample =
@@ -107,6 +109,39 @@ TEST_P(SliderTraceMistakes, AreNamedWithTheirStep) {
     EXPECT_EQ(Request.Message, GetParam().Message);
 }
 
+TEST(SliderTraceArguments, AValueAfterAnEqualsSignReadsAsTheNextWord) {
+    const TTraceOptions Joined =
+        ParseTraceArguments(Words("--height=300 --period=10 --max-rows=50 press 1 @0")).Options;
+    const TTraceOptions Apart =
+        ParseTraceArguments(Words("--height 300 --period 10 --max-rows 50 press 1 @0")).Options;
+    EXPECT_EQ(Joined.Height, 300);
+    EXPECT_EQ(Joined.Period, 10u);
+    EXPECT_EQ(Joined.MaxRows, 50u);
+    EXPECT_EQ(Apart.Height, Joined.Height);
+    EXPECT_EQ(Apart.Period, Joined.Period);
+    EXPECT_EQ(Apart.MaxRows, Joined.MaxRows);
+}
+
+TEST(SliderTraceArguments, ShortHelpIsHelp) {
+    EXPECT_EQ(ParseTraceArguments(Words("-h")).What, TTraceRequest::TWhat::Help);
+    EXPECT_EQ(ParseTraceArguments(Words("--help")).What, TTraceRequest::TWhat::Help);
+}
+
+TEST(SliderTrace, MostRowsCountEveryTimerEventFromTheFirstStepToAMinuteAfterTheLast) {
+    const auto Most = [](const std::string& Line) {
+        return MostRowsOf(ParseTraceArguments(Words(Line)).Options);
+    };
+    EXPECT_EQ(Most("press 200 @0"), 1u + 4000u + 1u);
+    EXPECT_EQ(Most("release @100000000"), 1u + 4000u + 1u);
+    EXPECT_EQ(Most("press 200 @0 release @4294967295"), 2u + 4294967295ull / 15 + 4000u + 1u);
+}
+
+// A gesture that starts late: the rows start at its first step, as they do for an early one
+// that stands as far from a timer event.
+TEST(SliderTrace, ALateFirstStepTracesAsAnEarlyOne) {
+    EXPECT_EQ(TraceOf("press 200 @4000000005"), TraceOf("press 200 @15"));
+}
+
 const MistakeCase MistakeCases[] = {
     {"UnknownStep", "press 200 @0 jump 5 @9",
      "step 2 \"jump\": unknown step; steps are press Y @MS, drag Y @MS, release @MS"},
@@ -124,6 +159,7 @@ const MistakeCase MistakeCases[] = {
     {"ZeroPeriod", "--period 0 press 1 @0", "--period: must be at least 1"},
     {"OptionWithoutValue", "--height", "--height: needs a value"},
     {"NoSteps", "--height 100", "no steps; see --help"},
+    {"RowLimitNotANumber", "--max-rows=many press 1 @0", "--max-rows: \"many\" is not a whole number"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, SliderTraceMistakes, testing::ValuesIn(MistakeCases),

@@ -1,8 +1,7 @@
 #include "Trace.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <memory>
-#include <sstream>
 
 #include "TickCount.h"
 #include "uSlider.h"
@@ -25,27 +24,33 @@ const char* NameOf(TMotionPhase Phase) {
     return "";
 }
 
-constexpr std::uint32_t LongestTail = 60'000;
-
 }  // namespace
 
-std::string TraceCsv(const TTraceOptions& Options) {
+std::uint64_t MostRowsOf(const TTraceOptions& Options) {
+    const std::uint64_t Span =
+        std::uint64_t{Options.Steps.back().At} + LongestTail - Options.Steps.front().At;
+    return Options.Steps.size() + Span / Options.Period + 1;
+}
+
+bool WriteTrace(const TTraceOptions& Options, std::ostream& Out) {
     std::uint32_t Now = Options.ClockStart;
     SetTickCountSource([&Now] { return Now; });
     const auto Slider = std::make_unique<TSlider>(nullptr);
     Slider->SetBounds(0, 0, 49, Options.Height);
 
-    std::ostringstream Csv;
-    Csv << "ms,handle_top,target_top,phase\n";
+    Out << "ms,handle_top,target_top,phase\n";
     const std::uint32_t First = Options.Steps.front().At;
     const std::uint32_t Last = Options.Steps.back().At;
     const auto Row = [&](std::uint64_t At) {
-        Csv << At - First << ',' << Slider->HandleTop() << ',' << Slider->TargetTop() << ','
+        Out << At - First << ',' << Slider->HandleTop() << ',' << Slider->TargetTop() << ','
             << NameOf(Slider->Phase()) << '\n';
     };
 
     std::size_t NextStep = 0;
-    std::uint64_t NextTick = Options.Period;
+    // Before the first step the slider rests and its timer events change nothing: the first
+    // one that counts is the first at or after it.
+    const std::uint64_t Period = Options.Period;
+    std::uint64_t NextTick = std::max<std::uint64_t>((First + Period - 1) / Period, 1) * Period;
     while (true) {
         const bool StepDue =
             NextStep < Options.Steps.size() && Options.Steps[NextStep].At <= NextTick;
@@ -72,8 +77,9 @@ std::string TraceCsv(const TTraceOptions& Options) {
             Slider->TimerTick();
             NextTick += Options.Period;
         }
-        if (At >= First) Row(At);
+        Row(At);
+        if (!Out) break;
     }
     SetTickCountSource({});
-    return Csv.str();
+    return static_cast<bool>(Out.flush());
 }

@@ -28,7 +28,7 @@ TTraceRequest Mistake(std::string Message) {
 }  // namespace
 
 std::string TraceUsage() {
-    return R"(usage: slider-trace [--height PX] [--period MS] [--clock-start MS] STEP...
+    return R"(usage: slider-trace [--height PX] [--period MS] [--clock-start MS] [--max-rows N] STEP...
 
 Runs a volume slider through a gesture, with a timer event every period, and prints how its
 handle moved as CSV: ms since the first step, handle top, target top, phase (rest, held off,
@@ -45,6 +45,12 @@ Options:
   --period MS       the motion timer's period (default 15)
   --clock-start MS  the tick counter's value at the start (default 0; 4294966296 shows the
                     32-bit counter wrapping a second in)
+  --max-rows N      refuse a gesture whose trace could have more rows (default 1000000)
+  -h, --help        print this and exit
+An option's value may also follow it after "=", as in --height=300.
+
+Exit status: 0 when the trace was written, 1 when it could not be written, 2 for a mistake
+on the command line.
 
 Example: slider-trace press 200 @0 drag 40 @350 release @1200
 )";
@@ -55,14 +61,23 @@ TTraceRequest ParseTraceArguments(const std::vector<std::string>& Arguments) {
     TTraceOptions& Options = Request.Options;
     std::size_t Index = 0;
     std::string Why;
-    for (; Index < Arguments.size() && Arguments[Index].rfind("--", 0) == 0; ++Index) {
-        const std::string Name = Arguments[Index];
-        if (Name == "--help") return {TTraceRequest::TWhat::Help, {}, {}};
-        if (Name != "--height" && Name != "--period" && Name != "--clock-start")
+    for (; Index < Arguments.size() && Arguments[Index].rfind("-", 0) == 0; ++Index) {
+        const std::string& Word = Arguments[Index];
+        if (Word == "--help" || Word == "-h") return {TTraceRequest::TWhat::Help, {}, {}};
+        const std::size_t Equals = Word.find('=');
+        const std::string Name = Word.substr(0, Equals);
+        if (Name != "--height" && Name != "--period" && Name != "--clock-start" &&
+            Name != "--max-rows")
             return Mistake(Name + ": unknown option; see --help");
-        if (Index + 1 >= Arguments.size()) return Mistake(Name + ": needs a value");
-        const std::string& Value = Arguments[++Index];
-        if (Name == "--height") {
+        if (Equals == std::string::npos && Index + 1 >= Arguments.size())
+            return Mistake(Name + ": needs a value");
+        const std::string Value =
+            Equals == std::string::npos ? Arguments[++Index] : Word.substr(Equals + 1);
+        if (Name == "--max-rows") {
+            const auto Rows = NumberOf<std::uint64_t>(Value, Why);
+            if (!Rows) return Mistake(Name + ": " + Why);
+            Options.MaxRows = *Rows;
+        } else if (Name == "--height") {
             const auto Height = NumberOf<int>(Value, Why);
             if (!Height) return Mistake(Name + ": " + Why);
             if (*Height < 0) return Mistake(Name + ": the height cannot be below 0");

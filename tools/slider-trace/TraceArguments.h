@@ -17,6 +17,8 @@ struct TTraceOptions {
     int Height = 249;
     std::uint32_t Period = 15;
     std::uint32_t ClockStart = 0;
+    // A longer trace is refused, so that a slip of the finger writes no gigabytes.
+    std::uint64_t MaxRows = 1'000'000;
     std::vector<TGestureStep> Steps;
 };
 
