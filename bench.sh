@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the program and its benchmarks optimised, measures every figure against its baseline,
-# prints the table and keeps it in bench/RESULTS.md.
+# Builds the program and its benchmarks optimised, measures every figure against its baseline
+# and prints the tables; with --record it keeps them in bench/RESULTS.md as well. It says on
+# standard error what it is measuring while it runs, for about six minutes.
+# Usage: ./bench.sh [--record]
 set -euo pipefail
 cd "$(dirname "$0")"
+record=${1:-}
+[[ -z $record || $record == --record ]] || { echo "usage: $0 [--record]" >&2; exit 2; }
 
 scripts/deps.sh test
 cmake --preset bench >/dev/null
@@ -10,6 +14,7 @@ cmake --build --preset bench --parallel "$(nproc)"
 
 table=$(bench/run_figures.sh build/bench/bin)
 echo "$table"
+[[ -n $record ]] || exit 0
 {
     echo "# Benchmark results"
     echo

@@ -3,7 +3,7 @@
 # Usage: scripts/plots.sh [slider-trace], after ./test.sh or ./run.sh has built it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-trace=${1:-build/dev/bin/slider-trace}
+trace=${1:-$(scripts/built.sh slider-trace)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

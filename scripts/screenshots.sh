@@ -3,7 +3,7 @@
 # Usage: scripts/screenshots.sh [program], after ./test.sh or ./run.sh has built it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/dev/bin/SliderExample}
+program=${1:-$(scripts/built.sh SliderExample)}
 source scripts/xsession.sh
 trap stop_session EXIT
 

@@ -6,6 +6,10 @@ set -euo pipefail
 [[ $# -ge 2 ]] || { echo "usage: $0 TRACE.csv OUT.png [TITLE]" >&2; exit 2; }
 trace=$1 out=$2 title=${3:-$(basename "$trace" .csv)}
 [[ -r $trace ]] || { echo "$0: cannot read $trace" >&2; exit 1; }
+# Checked first: gnuplot writes a picture it cannot put where it was told to the terminal.
+folder=$(dirname "$out")
+[[ -d $folder && -w $folder && ! -d $out ]] || { echo "$0: cannot write $out" >&2; exit 1; }
+[[ $(grep -c . "$trace") -ge 2 ]] || { echo "$0: $trace has no rows" >&2; exit 1; }
 "$(dirname "$0")/../scripts/deps.sh" plot
 
 gnuplot <<PLOT
@@ -22,7 +26,8 @@ low = (H_min < T_min ? H_min : T_min) - 5
 high = (H_max > T_max ? H_max : T_max) + 5
 period = X_records > 1 ? (X_max - X_min) / (X_records - 1) : 15
 set yrange [high:low]
-set xrange [X_min:X_max]
+# One row still spans a timer period.
+set xrange [X_min:(X_max > X_min ? X_max : X_min + period)]
 set key outside right top
 set style fill transparent solid 0.30 noborder
 phase(s) = s eq "rest" ? 0 : s eq "held off" ? 1 : s eq "down" ? 2 : s eq "up slow" ? 3 : 4
@@ -34,4 +39,5 @@ plot "$trace" every ::1 using 1:(low):(\$1):(\$1 + period):(low):(high):(colour(
      "$trace" every ::1 using 1:3 with steps lw 1.5 dt 2 lc rgb "#d62728" title "target top", \\
      "$trace" every ::1 using 1:2 with steps lw 2 lc rgb "#333333" title "handle top"
 PLOT
+[[ -s $out ]] || { echo "$0: gnuplot wrote nothing to $out" >&2; exit 1; }
 echo "wrote $out"

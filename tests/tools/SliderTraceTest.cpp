@@ -159,7 +159,8 @@ const MistakeCase MistakeCases[] = {
     {"ZeroPeriod", "--period 0 press 1 @0", "--period: must be at least 1"},
     {"OptionWithoutValue", "--height", "--height: needs a value"},
     {"NoSteps", "--height 100", "no steps; see --help"},
-    {"RowLimitNotANumber", "--max-rows=many press 1 @0", "--max-rows: \"many\" is not a whole number"},
+    {"RowLimitNotANumber", "--max-rows=many press 1 @0",
+     "--max-rows: \"many\" is not a whole number"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, SliderTraceMistakes, testing::ValuesIn(MistakeCases),
