@@ -1,37 +1,25 @@
 #include "uSlider.h"
 
-#include <algorithm>
-
 #include "TickCount.h"
-
-namespace {
-
-constexpr int HandleHeight = 15;
-// The pointer's row becomes the handle's middle row.
-constexpr int PointerToHandleTop = 7;
-constexpr std::uint32_t HoldOffMs = 120;
-constexpr std::uint32_t SlowUpPhaseMs = 700;
-constexpr int SlowUpStep = 1;
-constexpr int FastUpStep = 2;
-constexpr int DownStep = 15;
-
-}  // namespace
 
 void TSlider::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TPaintBox::MouseDown(Button, Shift, X, Y);
-    FPressTick = GetTickCount();
-    TrackTo(Y);
-    StepTowardTarget();
+    const int Before = FMotion.handleTop();
+    FMotion.setHeight(Height());
+    FMotion.press(Y, GetTickCount());
+    if (FMotion.handleTop() != Before) Invalidate();
 }
 
 void TSlider::MouseMove(TShiftState Shift, int X, int Y) {
     TPaintBox::MouseMove(Shift, X, Y);
-    if (Shift.Contains(ssLeft)) TrackTo(Y);
+    if (!Shift.Contains(ssLeft)) return;
+    FMotion.setHeight(Height());
+    FMotion.drag(Y);
 }
 
 void TSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TPaintBox::MouseUp(Button, Shift, X, Y);
-    FTargetTop = FHandleTop;
+    FMotion.release();
 }
 
 TRect TSlider::FrameRect() const {
@@ -43,7 +31,8 @@ TRect TSlider::TrackRect() const {
 }
 
 TRect TSlider::HandleRect() const {
-    return {20, FHandleTop, Width() - 5, FHandleTop + HandleHeight};
+    return {20, FMotion.handleTop(), Width() - 5,
+            FMotion.handleTop() + fader::Motion::handleHeight};
 }
 
 void TSlider::Paint() {
@@ -59,49 +48,10 @@ void TSlider::Paint() {
     Canvas.Rectangle(HandleRect());
 }
 
-void TSlider::TrackTo(int Y) {
-    // In 64 bits, so that no pointer y overflows; the lowest top wins over 0 on a control
-    // shorter than the handle. Heights are never negative, so the result fits an int.
-    const std::int64_t LowestTop = std::int64_t{Height()} - HandleHeight;
-    const std::int64_t Top = std::max<std::int64_t>(std::int64_t{Y} - PointerToHandleTop, 0);
-    FTargetTop = static_cast<int>(std::min(Top, LowestTop));
-}
-
-void TSlider::StepTowardTarget() {
-    if (FHandleTop == FTargetTop) return;
-    FHandleTop += FHandleTop < FTargetTop ? 1 : -1;
-    Invalidate();
-}
-
-TMotionPhase TSlider::Phase() const {
-    return FHandleTop == FTargetTop ? TMotionPhase::Resting : PhaseAt(GetTickCount());
-}
-
-TMotionPhase TSlider::PhaseAt(std::uint32_t Now) const {
-    if (FHandleTop == FTargetTop) return TMotionPhase::Resting;
-    // Elapsed time in wrapping arithmetic, so the phases stay right across the counter's wrap.
-    const std::uint32_t Elapsed = Now - FPressTick;
-    if (Elapsed < HoldOffMs) return TMotionPhase::HeldOff;
-    if (FHandleTop < FTargetTop) return TMotionPhase::Down;
-    return Elapsed > SlowUpPhaseMs ? TMotionPhase::UpFast : TMotionPhase::UpSlow;
+fader::Phase TSlider::Phase() const {
+    return FMotion.phase(GetTickCount());
 }
 
 void TSlider::StepAtLimitedRate() {
-    int Limit = SlowUpStep;
-    switch (PhaseAt(GetTickCount())) {
-        case TMotionPhase::Resting:
-        case TMotionPhase::HeldOff:
-            return;
-        case TMotionPhase::Down:
-            Limit = DownStep;
-            break;
-        case TMotionPhase::UpFast:
-            Limit = FastUpStep;
-            break;
-        case TMotionPhase::UpSlow:
-            break;
-    }
-    const int Distance = FTargetTop - FHandleTop;
-    FHandleTop += std::clamp(Distance, -Limit, Limit);
-    Invalidate();
+    if (FMotion.tick(GetTickCount())) Invalidate();
 }

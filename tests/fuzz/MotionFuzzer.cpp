@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "MotionReferee.h"
+#include "SliderSubject.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ std::uint32_t AnyClockStep(FuzzedDataProvider& In) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     FuzzedDataProvider In(Data, Size);
-    MotionReferee Referee(In.ConsumeIntegral<std::uint32_t>());
+    MotionReferee<SliderSubject> Referee(In.ConsumeIntegral<std::uint32_t>());
     while (In.remaining_bytes() > 0) {
-        MotionReferee::TVerdict Broken;
+        TVerdict Broken;
         switch (In.ConsumeIntegralInRange<int>(0, 4)) {
             case 0: {
                 const TMouseButton Button = AnyButton(In);

@@ -122,6 +122,23 @@ TEST(SliderTraceArguments, AValueAfterAnEqualsSignReadsAsTheNextWord) {
     EXPECT_EQ(Apart.MaxRows, Joined.MaxRows);
 }
 
+// The profile's options trace a variant: here no hold-off and 40 pixels a tick down.
+TEST(SliderTrace, ProfileOptionsTraceAVariant) {
+    EXPECT_EQ(TraceOf("--hold-off 0 --down-step=40 press 200 @0"),
+              "ms,handle_top,target_top,phase\n"
+              "0,1,193,down\n15,41,193,down\n30,81,193,down\n45,121,193,down\n"
+              "60,161,193,down\n75,193,193,rest\n");
+    const fader::Profile Variant =
+        ParseTraceArguments(Words("--hold-off 1 --slow-phase 2 --slow-step 3 --fast-step 4 "
+                                  "--down-step 5 press 1 @0"))
+            .Options.Profile;
+    EXPECT_EQ(Variant.holdOffMs, 1u);
+    EXPECT_EQ(Variant.slowPhaseMs, 2u);
+    EXPECT_EQ(Variant.slowUpStep, 3);
+    EXPECT_EQ(Variant.fastUpStep, 4);
+    EXPECT_EQ(Variant.downStep, 5);
+}
+
 TEST(SliderTraceArguments, ShortHelpIsHelp) {
     EXPECT_EQ(ParseTraceArguments(Words("-h")).What, TTraceRequest::TWhat::Help);
     EXPECT_EQ(ParseTraceArguments(Words("--help")).What, TTraceRequest::TWhat::Help);
@@ -159,6 +176,9 @@ const MistakeCase MistakeCases[] = {
     {"ZeroPeriod", "--period 0 press 1 @0", "--period: must be at least 1"},
     {"OptionWithoutValue", "--height", "--height: needs a value"},
     {"NoSteps", "--height 100", "no steps; see --help"},
+    {"StepOfNoPixels", "--slow-step 0 press 1 @0", "--slow-step: must be at least 1 pixel"},
+    {"HoldOffNotANumber", "--hold-off=soon press 1 @0",
+     "--hold-off: \"soon\" is not a whole number"},
     {"RowLimitNotANumber", "--max-rows=many press 1 @0",
      "--max-rows: \"many\" is not a whole number"},
 };

@@ -1,24 +1,22 @@
 #include "Trace.h"
 
-#include <algorithm>
-#include <memory>
+#include <fader/Motion.h>
 
-#include "TickCount.h"
-#include "uSlider.h"
+#include <algorithm>
 
 namespace {
 
-const char* NameOf(TMotionPhase Phase) {
+const char* NameOf(fader::Phase Phase) {
     switch (Phase) {
-        case TMotionPhase::Resting:
+        case fader::Phase::Resting:
             return "rest";
-        case TMotionPhase::HeldOff:
+        case fader::Phase::HeldOff:
             return "held off";
-        case TMotionPhase::Down:
+        case fader::Phase::Down:
             return "down";
-        case TMotionPhase::UpSlow:
+        case fader::Phase::UpSlow:
             return "up slow";
-        case TMotionPhase::UpFast:
+        case fader::Phase::UpFast:
             return "up fast";
     }
     return "";
@@ -33,53 +31,52 @@ std::uint64_t MostRowsOf(const TTraceOptions& Options) {
 }
 
 bool WriteTrace(const TTraceOptions& Options, std::ostream& Out) {
-    std::uint32_t Now = Options.ClockStart;
-    SetTickCountSource([&Now] { return Now; });
-    const auto Slider = std::make_unique<TSlider>(nullptr);
-    Slider->SetBounds(0, 0, 49, Options.Height);
+    fader::Motion Motion(Options.Profile);
+    Motion.setHeight(Options.Height);
 
     Out << "ms,handle_top,target_top,phase\n";
     const std::uint32_t First = Options.Steps.front().At;
     const std::uint32_t Last = Options.Steps.back().At;
+    std::uint32_t Now = Options.ClockStart;
     const auto Row = [&](std::uint64_t At) {
-        Out << At - First << ',' << Slider->HandleTop() << ',' << Slider->TargetTop() << ','
-            << NameOf(Slider->Phase()) << '\n';
+        Out << At - First << ',' << Motion.handleTop() << ',' << Motion.targetTop() << ','
+            << NameOf(Motion.phase(Now)) << '\n';
     };
 
     std::size_t NextStep = 0;
-    // Before the first step the slider rests and its timer events change nothing: the first
-    // one that counts is the first at or after it.
+    // Before the first step the handle rests and timer events change nothing: the first one
+    // that counts is the first at or after it.
     const std::uint64_t Period = Options.Period;
     std::uint64_t NextTick = std::max<std::uint64_t>((First + Period - 1) / Period, 1) * Period;
     while (true) {
         const bool StepDue =
             NextStep < Options.Steps.size() && Options.Steps[NextStep].At <= NextTick;
         if (!StepDue && NextStep == Options.Steps.size() &&
-            (Slider->HandleTop() == Slider->TargetTop() ||
+            (Motion.handleTop() == Motion.targetTop() ||
              NextTick > std::uint64_t{Last} + LongestTail))
             break;
         const std::uint64_t At = StepDue ? Options.Steps[NextStep].At : NextTick;
+        // The counter wraps, as the system's does.
         Now = static_cast<std::uint32_t>(Options.ClockStart + At);
         if (StepDue) {
             const TGestureStep& Step = Options.Steps[NextStep++];
             switch (Step.Kind) {
                 case TGestureStep::TKind::Press:
-                    Slider->Perform({TMouseEvent::TKind::Down, mbLeft, {ssLeft}, 0, Step.Y});
+                    Motion.press(Step.Y, Now);
                     break;
                 case TGestureStep::TKind::Drag:
-                    Slider->Perform({TMouseEvent::TKind::Move, mbLeft, {ssLeft}, 0, Step.Y});
+                    Motion.drag(Step.Y);
                     break;
                 case TGestureStep::TKind::Release:
-                    Slider->Perform({TMouseEvent::TKind::Up, mbLeft, {}, 0, 0});
+                    Motion.release();
                     break;
             }
         } else {
-            Slider->TimerTick();
+            Motion.tick(Now);
             NextTick += Options.Period;
         }
         Row(At);
         if (!Out) break;
     }
-    SetTickCountSource({});
     return static_cast<bool>(Out.flush());
 }

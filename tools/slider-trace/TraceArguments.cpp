@@ -28,7 +28,7 @@ TTraceRequest Mistake(std::string Message) {
 }  // namespace
 
 std::string TraceUsage() {
-    return R"(usage: slider-trace [--height PX] [--period MS] [--clock-start MS] [--max-rows N] STEP...
+    return R"(usage: slider-trace [OPTION...] STEP...
 
 Runs a volume slider through a gesture, with a timer event every period, and prints how its
 handle moved as CSV: ms since the first step, handle top, target top, phase (rest, held off,
@@ -46,6 +46,14 @@ Options:
   --clock-start MS  the tick counter's value at the start (default 0; 4294966296 shows the
                     32-bit counter wrapping a second in)
   --max-rows N      refuse a gesture whose trace could have more rows (default 1000000)
+
+The motion's numbers, to trace a variant before trying it:
+  --hold-off MS     nothing moves until this long after the press (default 120)
+  --slow-phase MS   upward travel is slow until this long after the press (default 700)
+  --slow-step PX    upward pixels per tick in the slow phase (default 1)
+  --fast-step PX    upward pixels per tick after it (default 2)
+  --down-step PX    downward pixels per tick (default 15)
+
   -h, --help        print this and exit
 An option's value may also follow it after "=", as in --height=300.
 
@@ -66,14 +74,28 @@ TTraceRequest ParseTraceArguments(const std::vector<std::string>& Arguments) {
         if (Word == "--help" || Word == "-h") return {TTraceRequest::TWhat::Help, {}, {}};
         const std::size_t Equals = Word.find('=');
         const std::string Name = Word.substr(0, Equals);
+        const bool Timing = Name == "--hold-off" || Name == "--slow-phase";
+        const bool Step = Name == "--slow-step" || Name == "--fast-step" || Name == "--down-step";
         if (Name != "--height" && Name != "--period" && Name != "--clock-start" &&
-            Name != "--max-rows")
+            Name != "--max-rows" && !Timing && !Step)
             return Mistake(Name + ": unknown option; see --help");
         if (Equals == std::string::npos && Index + 1 >= Arguments.size())
             return Mistake(Name + ": needs a value");
         const std::string Value =
             Equals == std::string::npos ? Arguments[++Index] : Word.substr(Equals + 1);
-        if (Name == "--max-rows") {
+        if (Step) {
+            const auto Pixels = NumberOf<int>(Value, Why);
+            if (!Pixels) return Mistake(Name + ": " + Why);
+            if (*Pixels < 1) return Mistake(Name + ": must be at least 1 pixel");
+            fader::Profile& P = Options.Profile;
+            (Name == "--slow-step"   ? P.slowUpStep
+             : Name == "--fast-step" ? P.fastUpStep
+                                     : P.downStep) = *Pixels;
+        } else if (Timing) {
+            const auto Ms = NumberOf<std::uint32_t>(Value, Why);
+            if (!Ms) return Mistake(Name + ": " + Why);
+            (Name == "--hold-off" ? Options.Profile.holdOffMs : Options.Profile.slowPhaseMs) = *Ms;
+        } else if (Name == "--max-rows") {
             const auto Rows = NumberOf<std::uint64_t>(Value, Why);
             if (!Rows) return Mistake(Name + ": " + Why);
             Options.MaxRows = *Rows;
