@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
     strace desktop-file-utils clang-format weston netcat-openbsd x11-xserver-utils
-    libxcb1-dev gnuplot-nox)
+    libx11-dev libxcb1-dev gnuplot-nox)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;
