@@ -13,9 +13,14 @@ constexpr int pointerToHandleTop = 7;
 
 }  // namespace
 
-Motion::Motion(Profile profile) : m_profile(profile) {
+Motion::Motion(Profile profile) {
+    setProfile(profile);
+}
+
+void Motion::setProfile(Profile profile) {
     if (profile.slowUpStep < 1 || profile.fastUpStep < 1 || profile.downStep < 1)
         throw std::invalid_argument("fader::Profile: every step must be at least 1 pixel");
+    m_profile = profile;
 }
 
 void Motion::setHeight(int height) {

@@ -32,6 +32,9 @@ class Motion {
     explicit Motion(Profile profile = {});
 
     const Profile& profile() const { return m_profile; }
+    // New numbers for the motion from now on, the handle and the target staying where they
+    // are. Throws std::invalid_argument for a step below 1 pixel.
+    void setProfile(Profile profile);
 
     void setHeight(int height);              // the control's height in pixels; below 0 is 0
     void press(int y, std::uint32_t nowMs);  // a press at y

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <fader/Motion.h>
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QTimer;
+
+namespace fader {
+
+// A vertical volume fader for touch screens, as a widget: a press anywhere on it sends the
+// handle toward the pressed point at a limited rate, slowly upward (louder) and fast downward
+// (quieter), after a short hold-off; releasing stops it. Its timer runs only while the handle
+// travels. position goes from 0 at the top to 1 at the lowest handle top; value from `from` at
+// the top to `to` at the bottom, the levels its marks show.
+class FaderWidget : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int handleTop READ handleTop NOTIFY moved)
+    Q_PROPERTY(int targetTop READ targetTop NOTIFY targetChanged)
+    Q_PROPERTY(bool pressed READ isPressed NOTIFY pressedChanged)
+    Q_PROPERTY(double position READ position NOTIFY moved)
+    Q_PROPERTY(double value READ value NOTIFY moved)
+    Q_PROPERTY(double from READ from WRITE setFrom NOTIFY rangeChanged)
+    Q_PROPERTY(double to READ to WRITE setTo NOTIFY rangeChanged)
+    Q_PROPERTY(int holdOff READ holdOff WRITE setHoldOff NOTIFY profileChanged)
+    Q_PROPERTY(int slowPhase READ slowPhase WRITE setSlowPhase NOTIFY profileChanged)
+    Q_PROPERTY(int slowUpStep READ slowUpStep WRITE setSlowUpStep NOTIFY profileChanged)
+    Q_PROPERTY(int fastUpStep READ fastUpStep WRITE setFastUpStep NOTIFY profileChanged)
+    Q_PROPERTY(int downStep READ downStep WRITE setDownStep NOTIFY profileChanged)
+    Q_PROPERTY(int tickInterval READ tickInterval WRITE setTickInterval NOTIFY profileChanged)
+
+  public:
+    explicit FaderWidget(QWidget* parent = nullptr);
+    ~FaderWidget() override;
+
+    int handleTop() const;
+    int targetTop() const;
+    bool isPressed() const { return m_pressed; }
+    double position() const;
+    double value() const;
+
+    double from() const { return m_from; }
+    void setFrom(double from);
+    double to() const { return m_to; }
+    void setTo(double to);
+
+    // The motion's numbers: milliseconds, and pixels per tick. A step below 1 is taken as 1,
+    // a time below 0 as 0.
+    int holdOff() const;
+    void setHoldOff(int milliseconds);
+    int slowPhase() const;
+    void setSlowPhase(int milliseconds);
+    int slowUpStep() const;
+    void setSlowUpStep(int pixels);
+    int fastUpStep() const;
+    void setFastUpStep(int pixels);
+    int downStep() const;
+    void setDownStep(int pixels);
+    int tickInterval() const { return m_tickInterval; }
+    void setTickInterval(int milliseconds);
+
+    // Where the fader takes the time from: milliseconds that wrap modulo 2^32. A monotonic
+    // clock unless given another, as a test gives one it controls.
+    void setClock(std::function<std::uint32_t()> clock);
+    // Whether the motion timer runs: only while the handle travels.
+    bool isTicking() const;
+
+    QSize sizeHint() const override;
+
+  signals:
+    void moved();
+    void targetChanged();
+    void pressedChanged();
+    void rangeChanged();
+    void profileChanged();
+
+  protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void press(double y);
+    void drag(double y);
+    void release();
+    void tick();
+    void changeProfile(const std::function<void(Profile&)>& change);
+    // After anything that may have moved the handle or the target: signals, repaint, timer.
+    void settle(int handleBefore, int targetBefore);
+
+    Motion m_motion;
+    std::function<std::uint32_t()> m_clock;
+    QTimer* m_timer;
+    bool m_pressed = false;
+    double m_from = 0;
+    double m_to = -72;
+    int m_tickInterval = 15;
+};
+
+}  // namespace fader
