@@ -1,36 +1,17 @@
 #include "fader/FaderWidget.h"
 
+#include "MotionDriver.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QTouchEvent>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace fader {
 
 namespace {
-
-// The pixel row holding a position Qt gives as a double, clamped into the int range.
-int RowOf(double y) {
-    if (std::isnan(y)) return 0;
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::floor(y), lowest, highest));
-}
-
-std::uint32_t MonotonicMilliseconds() {
-    static const QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return static_cast<std::uint32_t>(started.elapsed());
-}
 
 // What assistive technology hears of a fader: a slider with a name and its level.
 class FaderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -69,178 +50,117 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 
 }  // namespace
 
-FaderWidget::FaderWidget(QWidget* parent)
-    : QWidget(parent), m_clock(MonotonicMilliseconds), m_timer(new QTimer(this)) {
+FaderWidget::FaderWidget(QWidget* parent) : QWidget(parent), m_driver(new MotionDriver(this)) {
     static const bool accessible = [] {
         QAccessible::installFactory(AccessibleFor);
         return true;
     }();
     (void)accessible;
     setAttribute(Qt::WA_AcceptTouchEvents);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(m_tickInterval);
-    connect(m_timer, &QTimer::timeout, this, &FaderWidget::tick);
-    m_motion.setHeight(height());
+    m_driver->setHeight(height());
+    connect(m_driver, &MotionDriver::moved, this, [this] {
+        update();
+        QAccessibleValueChangeEvent changed(this, value());
+        QAccessible::updateAccessibility(&changed);
+        emit moved();
+    });
+    connect(m_driver, &MotionDriver::rangeChanged, this, [this] {
+        update();
+        emit rangeChanged();
+    });
+    connect(m_driver, &MotionDriver::targetChanged, this, &FaderWidget::targetChanged);
+    connect(m_driver, &MotionDriver::pressedChanged, this, &FaderWidget::pressedChanged);
+    connect(m_driver, &MotionDriver::profileChanged, this, &FaderWidget::profileChanged);
 }
 
 FaderWidget::~FaderWidget() = default;
 
 int FaderWidget::handleTop() const {
-    return m_motion.handleTop();
+    return m_driver->motion().handleTop();
 }
-
 int FaderWidget::targetTop() const {
-    return m_motion.targetTop();
+    return m_driver->motion().targetTop();
 }
-
+bool FaderWidget::isPressed() const {
+    return m_driver->isPressed();
+}
 double FaderWidget::position() const {
-    const int lowest = m_motion.lowestTop();
-    return lowest > 0 ? std::clamp(static_cast<double>(handleTop()) / lowest, 0.0, 1.0) : 0.0;
+    return m_driver->position();
 }
-
 double FaderWidget::value() const {
-    return m_from + (m_to - m_from) * position();
+    return m_driver->value();
 }
-
+double FaderWidget::from() const {
+    return m_driver->from();
+}
 void FaderWidget::setFrom(double from) {
-    if (from == m_from) return;
-    m_from = from;
-    update();
-    emit rangeChanged();
+    m_driver->setFrom(from);
 }
-
+double FaderWidget::to() const {
+    return m_driver->to();
+}
 void FaderWidget::setTo(double to) {
-    if (to == m_to) return;
-    m_to = to;
-    update();
-    emit rangeChanged();
+    m_driver->setTo(to);
 }
-
 int FaderWidget::holdOff() const {
-    return static_cast<int>(
-        std::min<std::uint32_t>(m_motion.profile().holdOffMs, std::numeric_limits<int>::max()));
+    return static_cast<int>(m_driver->motion().profile().holdOffMs);
 }
 void FaderWidget::setHoldOff(int milliseconds) {
-    changeProfile(
-        [=](Profile& p) { p.holdOffMs = static_cast<std::uint32_t>(std::max(milliseconds, 0)); });
+    m_driver->setHoldOff(milliseconds);
 }
 int FaderWidget::slowPhase() const {
-    return static_cast<int>(
-        std::min<std::uint32_t>(m_motion.profile().slowPhaseMs, std::numeric_limits<int>::max()));
+    return static_cast<int>(m_driver->motion().profile().slowPhaseMs);
 }
 void FaderWidget::setSlowPhase(int milliseconds) {
-    changeProfile(
-        [=](Profile& p) { p.slowPhaseMs = static_cast<std::uint32_t>(std::max(milliseconds, 0)); });
+    m_driver->setSlowPhase(milliseconds);
 }
 int FaderWidget::slowUpStep() const {
-    return m_motion.profile().slowUpStep;
+    return m_driver->motion().profile().slowUpStep;
 }
 void FaderWidget::setSlowUpStep(int pixels) {
-    changeProfile([=](Profile& p) { p.slowUpStep = std::max(pixels, 1); });
+    m_driver->setSlowUpStep(pixels);
 }
 int FaderWidget::fastUpStep() const {
-    return m_motion.profile().fastUpStep;
+    return m_driver->motion().profile().fastUpStep;
 }
 void FaderWidget::setFastUpStep(int pixels) {
-    changeProfile([=](Profile& p) { p.fastUpStep = std::max(pixels, 1); });
+    m_driver->setFastUpStep(pixels);
 }
 int FaderWidget::downStep() const {
-    return m_motion.profile().downStep;
+    return m_driver->motion().profile().downStep;
 }
 void FaderWidget::setDownStep(int pixels) {
-    changeProfile([=](Profile& p) { p.downStep = std::max(pixels, 1); });
+    m_driver->setDownStep(pixels);
 }
-
+int FaderWidget::tickInterval() const {
+    return m_driver->tickInterval();
+}
 void FaderWidget::setTickInterval(int milliseconds) {
-    milliseconds = std::max(milliseconds, 1);
-    if (milliseconds == m_tickInterval) return;
-    m_tickInterval = milliseconds;
-    m_timer->setInterval(milliseconds);
-    emit profileChanged();
+    m_driver->setTickInterval(milliseconds);
 }
-
-void FaderWidget::changeProfile(const std::function<void(Profile&)>& change) {
-    Profile profile = m_motion.profile();
-    change(profile);
-    const Profile& now = m_motion.profile();
-    if (profile.holdOffMs == now.holdOffMs && profile.slowPhaseMs == now.slowPhaseMs &&
-        profile.slowUpStep == now.slowUpStep && profile.fastUpStep == now.fastUpStep &&
-        profile.downStep == now.downStep)
-        return;
-    m_motion.setProfile(profile);
-    emit profileChanged();
-}
-
 void FaderWidget::setClock(std::function<std::uint32_t()> clock) {
-    m_clock = clock ? std::move(clock) : MonotonicMilliseconds;
+    m_driver->setClock(std::move(clock));
 }
-
 bool FaderWidget::isTicking() const {
-    return m_timer->isActive();
+    return m_driver->isTicking();
 }
 
 QSize FaderWidget::sizeHint() const {
     return {49, 249};
 }
 
-void FaderWidget::settle(int handleBefore, int targetBefore) {
-    if (m_motion.handleTop() != m_motion.targetTop())
-        m_timer->start();
-    else
-        m_timer->stop();
-    if (m_motion.targetTop() != targetBefore) emit targetChanged();
-    if (m_motion.handleTop() != handleBefore) {
-        update();
-        QAccessibleValueChangeEvent changed(this, value());
-        QAccessible::updateAccessibility(&changed);
-        emit moved();
-    }
-}
-
-void FaderWidget::press(double y) {
-    const int handle = handleTop(), target = targetTop();
-    m_motion.press(RowOf(y), m_clock());
-    if (!m_pressed) {
-        m_pressed = true;
-        emit pressedChanged();
-    }
-    settle(handle, target);
-}
-
-void FaderWidget::drag(double y) {
-    const int handle = handleTop(), target = targetTop();
-    m_motion.drag(RowOf(y));
-    settle(handle, target);
-}
-
-void FaderWidget::release() {
-    const int handle = handleTop(), target = targetTop();
-    m_motion.release();
-    if (m_pressed) {
-        m_pressed = false;
-        emit pressedChanged();
-    }
-    settle(handle, target);
-}
-
-void FaderWidget::tick() {
-    const int handle = handleTop(), target = targetTop();
-    m_motion.tick(m_clock());
-    settle(handle, target);
-}
-
 void FaderWidget::mousePressEvent(QMouseEvent* event) {
-    press(event->position().y());
+    m_driver->press(event->position().y());
 }
 
 void FaderWidget::mouseMoveEvent(QMouseEvent* event) {
     // Qt keeps sending the pressed widget the moves until the buttons are up: a left press
     // captures, wherever the pointer goes.
-    if (event->buttons() & Qt::LeftButton) drag(event->position().y());
+    if (event->buttons() & Qt::LeftButton) m_driver->drag(event->position().y());
 }
 
 void FaderWidget::mouseReleaseEvent(QMouseEvent*) {
-    release();
+    m_driver->release();
 }
 
 bool FaderWidget::event(QEvent* event) {
@@ -252,16 +172,16 @@ bool FaderWidget::event(QEvent* event) {
             const auto* touch = static_cast<QTouchEvent*>(event);
             const QEventPoint& point = touch->points().first();
             if (point.state() == QEventPoint::Pressed)
-                press(point.position().y());
+                m_driver->press(point.position().y());
             else if (point.state() == QEventPoint::Released)
-                release();
+                m_driver->release();
             else
-                drag(point.position().y());
+                m_driver->drag(point.position().y());
             event->accept();
             return true;
         }
         case QEvent::TouchCancel:
-            release();
+            m_driver->release();
             event->accept();
             return true;
         default:
@@ -271,7 +191,7 @@ bool FaderWidget::event(QEvent* event) {
 
 void FaderWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_motion.setHeight(height());
+    m_driver->setHeight(height());
 }
 
 void FaderWidget::paintEvent(QPaintEvent*) {
@@ -290,7 +210,7 @@ void FaderWidget::paintEvent(QPaintEvent*) {
     outlined(QRect(QPoint(30, 5), QPoint(33, height() - 6)), grey, face);
     const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString top = QString::number(m_from), bottom = QString::number(m_to);
+    const QString top = QString::number(from()), bottom = QString::number(to());
     painter.drawText(2, 1 + metrics.ascent(), top);
     painter.drawText(2, height() - metrics.height() - 1 + metrics.ascent(), bottom);
     outlined(QRect(20, handleTop(), width() - 25, Motion::handleHeight), Qt::red, Qt::yellow);

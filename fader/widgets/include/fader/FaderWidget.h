@@ -1,14 +1,12 @@
 #pragma once
 
-#include <fader/Motion.h>
-
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 
-class QTimer;
-
 namespace fader {
+
+class MotionDriver;
 
 // A vertical volume fader for touch screens, as a widget: a press anywhere on it sends the
 // handle toward the pressed point at a limited rate, slowly upward (louder) and fast downward
@@ -37,13 +35,13 @@ class FaderWidget : public QWidget {
 
     int handleTop() const;
     int targetTop() const;
-    bool isPressed() const { return m_pressed; }
+    bool isPressed() const;
     double position() const;
     double value() const;
 
-    double from() const { return m_from; }
+    double from() const;
     void setFrom(double from);
-    double to() const { return m_to; }
+    double to() const;
     void setTo(double to);
 
     // The motion's numbers: milliseconds, and pixels per tick. A step below 1 is taken as 1,
@@ -58,7 +56,7 @@ class FaderWidget : public QWidget {
     void setFastUpStep(int pixels);
     int downStep() const;
     void setDownStep(int pixels);
-    int tickInterval() const { return m_tickInterval; }
+    int tickInterval() const;
     void setTickInterval(int milliseconds);
 
     // Where the fader takes the time from: milliseconds that wrap modulo 2^32. A monotonic
@@ -85,21 +83,7 @@ class FaderWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void press(double y);
-    void drag(double y);
-    void release();
-    void tick();
-    void changeProfile(const std::function<void(Profile&)>& change);
-    // After anything that may have moved the handle or the target: signals, repaint, timer.
-    void settle(int handleBefore, int targetBefore);
-
-    Motion m_motion;
-    std::function<std::uint32_t()> m_clock;
-    QTimer* m_timer;
-    bool m_pressed = false;
-    double m_from = 0;
-    double m_to = -72;
-    int m_tickInterval = 15;
+    MotionDriver* m_driver;
 };
 
 }  // namespace fader
