@@ -1,5 +1,6 @@
 #include "fader/FaderWidget.h"
 
+#include "FaderPicture.h"
 #include "MotionDriver.h"
 
 #include <QAccessible>
@@ -195,25 +196,9 @@ void FaderWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void FaderWidget::paintEvent(QPaintEvent*) {
-    // The demonstration's picture, in filled areas so that every line keeps a device pixel on a
-    // screen scaled by a fraction: a grey frame and track, the marks, a red-outlined yellow
-    // handle.
     QPainter painter(this);
-    const QColor face = palette().color(QPalette::Window);
-    const auto outlined = [&painter](const QRect& area, const QColor& line, const QColor& fill) {
-        painter.fillRect(area, line);
-        if (area.width() > 2 && area.height() > 2)
-            painter.fillRect(area.adjusted(1, 1, -1, -1), fill);
-    };
-    const QColor grey(128, 128, 128);
-    outlined(rect(), grey, face);
-    outlined(QRect(QPoint(30, 5), QPoint(33, height() - 6)), grey, face);
-    const QFontMetrics metrics = painter.fontMetrics();
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QString top = QString::number(from()), bottom = QString::number(to());
-    painter.drawText(2, 1 + metrics.ascent(), top);
-    painter.drawText(2, height() - metrics.height() - 1 + metrics.ascent(), bottom);
-    outlined(QRect(20, handleTop(), width() - 25, Motion::handleHeight), Qt::red, Qt::yellow);
+    PaintFaderBackground(painter, size(), palette(), from(), to());
+    PaintFaderHandle(painter, QRect(20, handleTop(), width() - 25, Motion::handleHeight));
 }
 
 }  // namespace fader
