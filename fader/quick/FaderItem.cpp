@@ -1,4 +1,4 @@
-#include "FaderItem.h"
+#include "fader/FaderItem.h"
 
 #include <QMouseEvent>
 #include <QTouchEvent>

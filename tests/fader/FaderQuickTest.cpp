@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "FaderItem.h"
+#include <fader/FaderItem.h>
 
 namespace {
 

@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { fail "cmake --install"; finish; }
 check_that "headers under include/fader/" test -f "$work/prefix/include/fader/Motion.h" -a \
-    -f "$work/prefix/include/fader/FaderWidget.h"
+    -f "$work/prefix/include/fader/FaderWidget.h" -a -f "$work/prefix/include/fader/FaderItem.h"
+check_that "the QML module in Qt's layout" test -f \
+    "$work/prefix/lib/x86_64-linux-gnu/qt6/qml/RateLimitedFader/qmldir"
 cp -r "$here/consumer" "$work/source"
 # The libraries are static: a consumer of a build under the sanitizers builds with them too.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
@@ -22,6 +24,8 @@ if cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/
     check_equal "the core's worked example" "1 1 1 1 1 1 1 1 16 31 46 61 76 91 106 121 136 151 166 181 193" \
         "$("$work/build/core_user")"
     check_that "the widget takes a press" env QT_QPA_PLATFORM=offscreen "$work/build/widget_user"
+    check_that "QML finds the module in the prefix and its Fader takes a press" \
+        env QT_QPA_PLATFORM=offscreen "$work/build/qml_user"
 else
     fail "a project outside the tree builds against the installed package:"
     tail -20 "$work/configure.log" "$work/build.log"
