@@ -1,0 +1,17 @@
+// A touch panel's mixer of eight rate-limited faders, as a program of its own would build one
+// on the QML module RateLimitedFader.
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickView>
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    QQuickView view;
+    // The module as this build laid it out; an installed one is found on Qt's own import path.
+    view.engine()->addImportPath(QStringLiteral(FADER_QML_DIR));
+    view.setTitle(QStringLiteral("Mixer panel"));
+    view.setSource(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
+    if (view.status() != QQuickView::Ready) return 1;
+    view.show();
+    return QGuiApplication::exec();
+}

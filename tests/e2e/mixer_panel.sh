@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The example mixer panel in a real X server, as a user tries it: a tap moves a fader one pixel
+# only, a held press takes its handle to the pressed point, and the readout under it follows.
+# Then the window is closed as a user closes it.
+set -uo pipefail
+here=$(dirname "$0")
+source "$here/../../scripts/xsession.sh"
+source "$here/../support/checks.sh"
+trap stop_session EXIT
+program=$1 close_request=$2
+
+start_x_server || exit 1
+"$program" >"$SESSION_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mixer panel$' | head -n 1)
+[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window did not appear"; finish; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+# Channel N's fader column, on the screen: 20 from the panel's left, 90 apart, 50 wide.
+column() { echo "$((X + 20 + 90 * ($1 - 1) + 25))"; }
+# The top of channel N's handle: its light border's first row in the column.
+handle_top() {
+    convert "$1" -crop "1x400+$(column "$2")+$Y" +repage txt:- |
+        awk -F'[,: ]+' '/#FFD9A0/ { print $2; exit }'
+}
+screenshot "$SESSION_DIR/start.png"
+top=$(handle_top "$SESSION_DIR/start.png" 1)
+[[ -n $top ]] || { fail "no fader handle on the screen"; finish; }
+check_equal "every handle at the top" "$top $top $top $top $top $top $top $top" \
+    "$(for n in 1 2 3 4 5 6 7 8; do handle_top "$SESSION_DIR/start.png" "$n"; done | xargs)"
+
+xdotool mousemove "$(column 5)" "$((Y + top + 200))" click 1
+sleep 0.5
+screenshot "$SESSION_DIR/tap.png"
+check_equal "a tap on channel 5 moves it one pixel toward the tap" "$((top + 1))" \
+    "$(handle_top "$SESSION_DIR/tap.png" 5)"
+
+# Held until the handle arrives, 20 s at most: a loaded machine may give the program less time
+# than the third of a second the travel takes.
+xdotool mousemove "$(column 3)" "$((Y + top + 200))" mousedown 1
+for _ in $(seq 40); do
+    sleep 0.5
+    screenshot "$SESSION_DIR/held.png"
+    [[ $(handle_top "$SESSION_DIR/held.png" 3) == $((top + 193)) ]] && break
+done
+xdotool mouseup 1
+check_equal "a held press takes channel 3 to the pressed point" "$((top + 193))" \
+    "$(handle_top "$SESSION_DIR/held.png" 3)"
+# The readout under channel 3: no longer the picture of "0.0 dB" that channel 1 still shows.
+readout() { convert "$1" -crop "50x16+$((X + 20 + 90 * ($2 - 1)))+$((Y + top + 308))" +repage -format '%#' info:; }
+check_that "channel 3's readout changed" test "$(readout "$SESSION_DIR/held.png" 3)" != \
+    "$(readout "$SESSION_DIR/start.png" 3)"
+check_equal "channel 1's readout did not" "$(readout "$SESSION_DIR/start.png" 1)" \
+    "$(readout "$SESSION_DIR/held.png" 1)"
+
+close_program "$close_request"
+check_equal "the panel ends well when its window is closed" 0 "$CLOSED_STATUS"
+finish
