@@ -5,8 +5,9 @@
 //       start to first painted frame and peak resident memory over RUNS runs; prints
 //       "NAME first-frame-ms MEDIAN LEAST MOST peak-rss-kb MEDIAN LEAST MOST" for each program
 //   bench_process idle-cpu ROUNDS SECONDS NAME=PROGRAM...
-//       CPU time of all the process's threads over SECONDS, after a second to settle, over
-//       ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST" for each program
+//       CPU time and wake-ups of all the process's threads over SECONDS, after a second to
+//       settle, over ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST wakeups-per-s
+//       MEDIAN LEAST MOST" for each program. A PROGRAM may take arguments, after spaces.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +57,14 @@ pid_t Start(const Program& Measured, int* Output) {
             dup2(Pipe[1], STDOUT_FILENO);
             close(Pipe[0]);
         }
-        execl(Measured.Path.c_str(), Measured.Path.c_str(), static_cast<char*>(nullptr));
+        // A program may come with arguments, after spaces.
+        std::vector<std::string> Words;
+        std::istringstream In(Measured.Path);
+        for (std::string Word; In >> Word;) Words.push_back(Word);
+        std::vector<char*> Arguments;
+        for (std::string& Word : Words) Arguments.push_back(Word.data());
+        Arguments.push_back(nullptr);
+        execv(Arguments[0], Arguments.data());
         _exit(127);
     }
     if (Output) {
@@ -101,16 +110,26 @@ int FirstFrame(int Runs, const std::vector<Program>& Programs) {
     return 0;
 }
 
-// CPU time of every thread of the process so far, in nanoseconds.
-long long CpuNanoseconds(pid_t Process) {
+struct TUse {
+    long long CpuNanoseconds = 0;
+    long long WakeUps = 0;  // times a thread gave the processor up to wait, and so woke again
+};
+
+// CPU time and wake-ups of every thread of the process so far.
+TUse UseOf(pid_t Process) {
     const std::string Tasks = "/proc/" + std::to_string(Process) + "/task";
-    long long Total = 0;
+    TUse Total;
     if (DIR* Folder = opendir(Tasks.c_str())) {
         while (const dirent* Task = readdir(Folder)) {
             if (Task->d_name[0] == '.') continue;
-            std::ifstream Schedstat(Tasks + "/" + Task->d_name + "/schedstat");
+            const std::string Base = Tasks + "/" + Task->d_name;
+            std::ifstream Schedstat(Base + "/schedstat");
             long long Running = 0;
-            if (Schedstat >> Running) Total += Running;
+            if (Schedstat >> Running) Total.CpuNanoseconds += Running;
+            std::ifstream Status(Base + "/status");
+            for (std::string Line; std::getline(Status, Line);)
+                if (Line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    Total.WakeUps += std::stoll(Line.substr(Line.find(':') + 1));
         }
         closedir(Folder);
     }
@@ -118,28 +137,33 @@ long long CpuNanoseconds(pid_t Process) {
 }
 
 int IdleCpu(int Rounds, int Seconds, const std::vector<Program>& Programs) {
-    std::map<std::string, std::vector<double>> Cost;
+    std::map<std::string, std::vector<double>> Cost, WakeUps;
     for (int Round = 0; Round < Rounds; ++Round) {
         for (const Program& Measured : Programs) {
             const pid_t Child = Start(Measured, nullptr);
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            const long long Before = CpuNanoseconds(Child);
+            const TUse Before = UseOf(Child);
             std::this_thread::sleep_for(std::chrono::seconds(Seconds));
-            const long long After = CpuNanoseconds(Child);
+            const TUse After = UseOf(Child);
             kill(Child, SIGTERM);
             int Status = 0;
             waitpid(Child, &Status, 0);
-            if (Before == 0) {
+            if (Before.CpuNanoseconds == 0) {
                 std::fprintf(stderr, "%s was not running\n", Measured.Name.c_str());
                 return 1;
             }
-            Cost[Measured.Name].push_back(static_cast<double>(After - Before) / 1e6 / Seconds);
+            Cost[Measured.Name].push_back(
+                static_cast<double>(After.CpuNanoseconds - Before.CpuNanoseconds) / 1e6 / Seconds);
+            WakeUps[Measured.Name].push_back(static_cast<double>(After.WakeUps - Before.WakeUps) /
+                                             Seconds);
         }
     }
     for (const Program& Measured : Programs) {
         const Summary Spent = Summarise(Cost[Measured.Name]);
-        std::printf("%s cpu-ms-per-s %.4f %.4f %.4f\n", Measured.Name.c_str(), Spent.Median,
-                    Spent.Minimum, Spent.Maximum);
+        const Summary Woken = Summarise(WakeUps[Measured.Name]);
+        std::printf("%s cpu-ms-per-s %.4f %.4f %.4f wakeups-per-s %.1f %.1f %.1f\n",
+                    Measured.Name.c_str(), Spent.Median, Spent.Minimum, Spent.Maximum, Woken.Median,
+                    Woken.Minimum, Woken.Maximum);
     }
     return 0;
 }

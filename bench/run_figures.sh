@@ -12,11 +12,11 @@ trap stop_session EXIT
 start_x_server
 
 if [[ $quick == --quick ]]; then
-    runs=1 rounds=1 seconds=1 intervals=20 presses=20 micro=(--benchmark_min_time=0)
+    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 micro=(--benchmark_min_time=0)
 else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
-    runs=30 rounds=7 seconds=10 intervals=2000 presses=1000
+    runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -35,6 +35,16 @@ say "press to repainted handle, $presses presses"
 press=$("$bin/bench_press_latency" "$presses" 2>/dev/null)
 # The same presses where no X server takes the frames: what the window system adds shows.
 press_offscreen=$(QT_QPA_PLATFORM=offscreen "$bin/bench_press_latency" "$presses" 2>/dev/null)
+# The Qt Quick fader, on the software renderer.
+export QT_QUICK_BACKEND=software
+say "eight resting Qt Quick faders beside eight rectangles, $rounds rounds of $seconds s"
+resting=$("$bin/bench_process" idle-cpu "$rounds" "$seconds" \
+    faders="$bin/bench_fader_panel rest faders" rectangles="$bin/bench_fader_panel rest rectangles")
+say "press to repainted frame of a Qt Quick fader, $presses presses"
+quick_press=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" press "$presses" 2>/dev/null)
+say "64 Qt Quick faders with eight travelling, $travel s"
+quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
+unset QT_QUICK_BACKEND
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -74,6 +84,15 @@ off_p50=$(value "$press_offscreen" press p50) off_p99=$(value "$press_offscreen"
 tick_ns=$(micro_ns TimerEventOverRestingSliders)
 paint_ns=$(micro_ns SliderPaintThroughOurCanvas) plain_paint_ns=$(micro_ns SliderPaintWithPlainQPainter)
 build_ns=$(micro_ns FormReadAndWindowBuild)
+ticks_csv=$("$bin/bench_fader_ticks" --benchmark_format=csv "${micro[@]}" 2>/dev/null)
+tick_of() { micro_csv=$ticks_csv micro_ns "OnePeriodOf64Faders/$1"; }
+ticks0=$(tick_of 0) ticks1=$(tick_of 1) ticks8=$(tick_of 8) ticks64=$(tick_of 64)
+faders_cpu=$(value "$resting" faders cpu-ms-per-s) rect_cpu=$(value "$resting" rectangles cpu-ms-per-s)
+faders_wake=$(value "$resting" faders wakeups-per-s) rect_wake=$(value "$resting" rectangles wakeups-per-s)
+qp50=$(value "$quick_press" press p50) qp99=$(value "$quick_press" press p99)
+qcount=$(value "$quick_press" press count)
+f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
+fcount=$(value "$quick_frames" frames count)
 
 cat <<TABLE
 Whole-process figures: median (least–most) over the runs, ours and each baseline in turn.
@@ -88,6 +107,18 @@ Whole-process figures: median (least–most) over the runs, ours and each baseli
 | CPU while every slider rests ($rounds rounds of $seconds s) | $(spread "$idle" ours cpu-ms-per-s) ms/s | (c) bare 15 ms timer $(spread "$idle" timer cpu-ms-per-s) ms/s | $(ratio "$ours_cpu" "$timer_cpu") | report | - |
 | timer cadence ($count intervals) | mean $mean ms, p99 $p99 ms, least $least ms | (c) bare timer: mean $bare_mean ms, p99 $bare_p99 ms, least $bare_least ms | p99 $(ratio "$p99" "$bare_p99") | mean 15.0 ± 0.1, p99 ≤ 16, none under 13 | $(holds "$mean >= 14.9 && $mean <= 15.1 && $p99 <= 16 && $least >= 13") |
 | press to repainted handle ($presses_done presses, Xvfb) | p50 $press_p50 ms, p99 $press_p99 ms | the same without an X server: p50 $off_p50 ms, p99 $off_p99 ms | - | p99 ≤ 1 ms | $(holds "$press_p99 <= 1") |
+
+The fader for Qt Quick, on the software renderer: eight resting faders beside the same window
+with eight plain rectangles, in turn; presses and frames on the offscreen platform, the
+platform's own wait before a frame left out.
+
+| figure | faders | baseline | ratio | goal | holds |
+|---|---|---|---|---|---|
+| CPU while eight faders rest ($rounds rounds of $seconds s) | $(spread "$resting" faders cpu-ms-per-s) ms/s | eight rectangles $(spread "$resting" rectangles cpu-ms-per-s) ms/s | $(ratio "$faders_cpu" "$rect_cpu") | ≤ 1.05 × rectangles, or under 0.1 ms/s | $(holds "$faders_cpu <= 1.05 * $rect_cpu || $faders_cpu < 0.1") |
+| wake-ups per second while they rest | $(spread "$resting" faders wakeups-per-s) | eight rectangles $(spread "$resting" rectangles wakeups-per-s) | - | none from the faders: at most one a second more | $(holds "$faders_wake <= $rect_wake + 1") |
+| press to repainted frame ($qcount presses) | p50 $qp50 ms, p99 $qp99 ms | - | - | p99 ≤ 1 ms | $(holds "$qp99 <= 1") |
+| frame time, 64 faders with eight travelling ($fcount frames) | p50 $f50 ms, p99 $f99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$f99 <= 16.7") |
+| one period of 64 faders' motion timers, 0 / 1 / 8 / 64 travelling | $ticks0 / $ticks1 / $ticks8 / $ticks64 ns | - | - | grows with the travelling ones | $(holds "$ticks1 < $ticks8 && $ticks8 < $ticks64") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 

@@ -1,0 +1,162 @@
+// Windows of faders for the Qt Quick figures, on the QML module as an application loads it.
+//   bench_fader_panel rest faders|rectangles
+//       eight resting faders, or the same window with eight plain rectangles, until stopped
+//   bench_fader_panel press COUNT
+//       a real press on a fader handled, and the frame that shows it made, without the
+//       platform's wait before the frame; prints "press p50 MS p99 MS max MS count N"
+//   bench_fader_panel travel SECONDS
+//       64 faders, eight of them travelling at once the whole time; prints how long each frame
+//       took to make, from the scene's synchronisation to its swap, as
+//       "frames p50 MS p99 MS max MS count N"
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FirstFrame.h"
+#include "Statistics.h"
+
+namespace {
+
+QByteArray Panel(int Count, const char* Type) {
+    return "import QtQuick\nimport RateLimitedFader\nFlow { width: " +
+           QByteArray::number(std::min(Count, 16) * 60) +
+           "; spacing: 11\n Repeater { model: " + QByteArray::number(Count) + "; " + Type +
+           " { width: 49; height: 249 } } }\n";
+}
+
+std::unique_ptr<QQuickView> Show(const QByteArray& Source) {
+    auto View = std::make_unique<QQuickView>();
+    View->engine()->addImportPath(QStringLiteral(FADER_QML_DIR));
+    QQmlComponent Component(View->engine());
+    Component.setData(Source, QUrl());
+    QObject* Root = Component.create();
+    if (!Root) {
+        std::fprintf(stderr, "%s\n", qPrintable(Component.errorString()));
+        std::exit(2);
+    }
+    View->setContent(QUrl(), &Component, Root);
+    View->show();
+    while (!View->isExposed()) QGuiApplication::processEvents();
+    return View;
+}
+
+void Press(QQuickView& View, QPointF At, QEvent::Type Type) {
+    QMouseEvent Event(Type, At, View.mapToGlobal(At), Qt::LeftButton,
+                      Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QGuiApplication::sendEvent(&View, &Event);
+}
+
+// How long a frame takes to make, from the scene's synchronisation to its swap, for each frame
+// of View: the window's own frame pacing, a timer of the platform's, is left out.
+class FrameCost final {
+  public:
+    explicit FrameCost(QQuickWindow& View) {
+        QObject::connect(
+            &View, &QQuickWindow::beforeSynchronizing, &View,
+            [this] { FStarted = MonotonicNanoseconds(); }, Qt::DirectConnection);
+        QObject::connect(
+            &View, &QQuickWindow::frameSwapped, &View,
+            [this] {
+                if (!FStarted) return;
+                Frames.push_back(static_cast<double>(MonotonicNanoseconds() - FStarted) / 1e6);
+                FStarted = 0;
+            },
+            Qt::DirectConnection);
+    }
+    std::vector<double> Frames;  // in milliseconds
+
+  private:
+    long long FStarted = 0;
+};
+
+int PressToFrame(int Count) {
+    const auto View = Show(Panel(1, "Fader"));
+    FrameCost Cost(*View);
+    std::vector<double> Latencies;
+    for (int Index = 0; Index < Count; ++Index) {
+        // Alternately far below and at the top: each press moves the handle its first pixel,
+        // down from 0 to 1 and back up.
+        const QPointF At(25, Index % 2 ? 0 : 240);
+        const std::size_t FramesBefore = Cost.Frames.size();
+        QElapsedTimer Timer;
+        Timer.start();
+        Press(*View, At, QEvent::MouseButtonPress);
+        const double Handling = static_cast<double>(Timer.nsecsElapsed()) / 1e6;
+        while (Cost.Frames.size() == FramesBefore) {
+            QGuiApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (Timer.elapsed() > 5000) {
+                std::fprintf(stderr, "no frame showed press %d\n", Index);
+                return 1;
+            }
+        }
+        Latencies.push_back(Handling + Cost.Frames.back());
+        Press(*View, At, QEvent::MouseButtonRelease);
+    }
+    const Summary Result = Summarise(Latencies);
+    std::printf("press p50 %.4f p99 %.4f max %.4f count %zu\n", Result.Median, Result.P99,
+                Result.Maximum, Latencies.size());
+    return 0;
+}
+
+int TravelFrames(int Seconds) {
+    const auto View = Show(Panel(64, "Fader"));
+    const QList<QQuickItem*> Faders = View->rootObject()->childItems();
+    QPointingDevice* Screen = QTest::createTouchDevice();
+    FrameCost Cost(*View);
+    // Eight fingers held on eight faders, each steering its handle to the far end again
+    // whenever it arrives: eight faders travel the whole time.
+    std::vector<QPoint> Held;
+    auto Down = QTest::touchEvent(View.get(), Screen);
+    for (int Finger = 0; Finger < 8; ++Finger) {
+        Held.push_back(Faders[Finger * 8]->mapToScene(QPointF(25, 240)).toPoint());
+        Down.press(Finger, Held.back());
+    }
+    Down.commit();
+    QTimer Steer;
+    QObject::connect(&Steer, &QTimer::timeout, [&] {
+        auto Moves = QTest::touchEvent(View.get(), Screen);
+        for (int Finger = 0; Finger < 8; ++Finger) {
+            const QQuickItem* Fader = Faders[Finger * 8];
+            if (Fader->property("handleTop") == Fader->property("targetTop")) {
+                const bool Low = Fader->property("handleTop").toInt() > 100;
+                Held[Finger] = Fader->mapToScene(QPointF(25, Low ? 0 : 240)).toPoint();
+                Moves.move(Finger, Held[Finger]);
+            } else {
+                Moves.stationary(Finger);
+            }
+        }
+    });
+    Steer.start(50);
+    QTimer::singleShot(Seconds * 1000, [] { QGuiApplication::quit(); });
+    QGuiApplication::exec();
+    const Summary Result = Summarise(Cost.Frames);
+    std::printf("frames p50 %.4f p99 %.4f max %.4f count %zu\n", Result.Median, Result.P99,
+                Result.Maximum, Cost.Frames.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication Application(argc, argv);
+    const std::string What = argc > 2 ? argv[1] : "";
+    if (What == "rest") {
+        const auto View = Show(Panel(8, std::string(argv[2]) == "faders" ? "Fader" : "Rectangle"));
+        return QGuiApplication::exec();
+    }
+    if (What == "press") return PressToFrame(std::atoi(argv[2]));
+    if (What == "travel") return TravelFrames(std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: %s rest faders|rectangles | press COUNT | travel SECONDS\n",
+                 argv[0]);
+    return 2;
+}

@@ -1,0 +1,52 @@
+// What one period of the motion timers costs a panel of 64 faders as more of them travel: each
+// travelling fader's timer fires once; a resting fader has no timer running at all.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QTimerEvent>
+#include <memory>
+#include <vector>
+
+#include "MotionDriver.h"
+
+namespace {
+
+void OnePeriodOf64Faders(benchmark::State& State) {
+    const auto Travelling = static_cast<int>(State.range(0));
+    QObject Panel;
+    std::vector<fader::MotionDriver*> Faders;
+    for (int Index = 0; Index < 64; ++Index) {
+        Faders.push_back(new fader::MotionDriver(&Panel));
+        Faders.back()->setHeight(1'000'000);
+        Faders.back()->setHoldOff(0);
+    }
+    const QList<QTimer*> Timers = Panel.findChildren<QTimer*>();
+    bool Down = true;
+    for (auto _ : State) {
+        State.PauseTiming();
+        // The travelling ones pressed far from their handles, the others at rest.
+        for (int Index = 0; Index < Travelling; ++Index) {
+            Faders[Index]->release();
+            Faders[Index]->press(Down ? 999'000 : 0);
+        }
+        Down = !Down;
+        State.ResumeTiming();
+        for (QTimer* Timer : Timers) {
+            if (!Timer->isActive()) continue;
+            QTimerEvent Event(Timer->timerId());
+            QCoreApplication::sendEvent(Timer, &Event);
+        }
+    }
+}
+BENCHMARK(OnePeriodOf64Faders)->Arg(0)->Arg(1)->Arg(8)->Arg(64);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication Application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
