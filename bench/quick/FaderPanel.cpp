@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,12 +112,12 @@ int PressToFrame(int Count) {
 int TravelFrames(int Seconds) {
     const auto View = Show(Panel(64, "Fader"));
     const QList<QQuickItem*> Faders = View->rootObject()->childItems();
-    QPointingDevice* Screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> Screen(QTest::createTouchDevice());
     FrameCost Cost(*View);
     // Eight fingers held on eight faders, each steering its handle to the far end again
     // whenever it arrives: eight faders travel the whole time.
     std::vector<QPoint> Held;
-    auto Down = QTest::touchEvent(View.get(), Screen);
+    auto Down = QTest::touchEvent(View.get(), Screen.get());
     for (int Finger = 0; Finger < 8; ++Finger) {
         Held.push_back(Faders[Finger * 8]->mapToScene(QPointF(25, 240)).toPoint());
         Down.press(Finger, Held.back());
@@ -124,7 +125,7 @@ int TravelFrames(int Seconds) {
     Down.commit();
     QTimer Steer;
     QObject::connect(&Steer, &QTimer::timeout, [&] {
-        auto Moves = QTest::touchEvent(View.get(), Screen);
+        auto Moves = QTest::touchEvent(View.get(), Screen.get());
         for (int Finger = 0; Finger < 8; ++Finger) {
             const QQuickItem* Fader = Faders[Finger * 8];
             if (Fader->property("handleTop") == Fader->property("targetTop")) {
