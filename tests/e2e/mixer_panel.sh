@@ -10,7 +10,9 @@ trap stop_session EXIT
 program=$1 close_request=$2
 
 start_x_server || exit 1
-"$program" >"$SESSION_DIR/program.log" 2>&1 &
+# Qt Quick's software renderer: Xvfb has no graphics card, and the GL that Mesa emulates for it
+# keeps 5 KiB that LeakSanitizer reports at the close, in its own modules, gone by then.
+QT_QUICK_BACKEND=software "$program" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mixer panel$' | head -n 1)
 [[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window did not appear"; finish; }
