@@ -7,7 +7,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-de
     qml6-module-qtquick qml6-module-qtqml-workerscript fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
     strace desktop-file-utils clang-format weston netcat-openbsd x11-xserver-utils
-    libx11-dev libxcb1-dev gnuplot-nox)
+    libx11-dev libxcb1-dev gnuplot-nox appstream man-db)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;

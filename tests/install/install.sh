@@ -12,9 +12,18 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL cmake --i
 check_that "bin/SliderExample is installed and runnable" test -x "$prefix/bin/SliderExample"
 check_equal "bin/slider-trace is installed and runs" "300,193,193,rest" \
     "$("$prefix/bin/slider-trace" press 200 @0 | tail -n 1)"
-entry=$prefix/share/applications/tarvello.desktop
+entry=$prefix/share/applications/example.kelvesh.Tarvello.desktop
 check_that "the desktop entry is installed" test -f "$entry"
 check_that "the desktop entry is valid" desktop-file-validate "$entry"
 check_that "the desktop entry is named Tarvello" grep -qx 'Name=Tarvello' "$entry"
 check_none "the desktop entry names no icon" "$(grep '^Icon=' "$entry")"
+check_that "a launcher ties the window to its entry" grep -qx 'StartupWMClass=SliderExample' "$entry"
+metainfo=$prefix/share/metainfo/example.kelvesh.Tarvello.metainfo.xml
+check_that "the AppStream metadata is valid" appstreamcli validate --no-net "$metainfo"
+check_that "it launches the desktop entry" grep -q '<launchable type="desktop-id">example.kelvesh.Tarvello.desktop' "$metainfo"
+for page in SliderExample slider-trace; do
+    check_none "man $page renders without warnings" \
+        "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+done
+check_equal "slider-trace --version" "slider-trace 0.1.0" "$("$prefix/bin/slider-trace" --version)"
 finish

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         case TTraceRequest::TWhat::Help:
             std::cout << TraceUsage() << std::flush;
             return std::cout ? 0 : 1;
+        case TTraceRequest::TWhat::Version:
+            std::cout << "slider-trace " SLIDER_VERSION "\n" << std::flush;
+            return std::cout ? 0 : 1;
         case TTraceRequest::TWhat::Mistake:
             std::cerr << "slider-trace: " << Request.Message << '\n';
             return 2;

@@ -55,6 +55,7 @@ The motion's numbers, to trace a variant before trying it:
   --down-step PX    downward pixels per tick (default 15)
 
   -h, --help        print this and exit
+  --version         print the version and exit
 An option's value may also follow it after "=", as in --height=300.
 
 Exit status: 0 when the trace was written, 1 when it could not be written, 2 for a mistake
@@ -72,6 +73,7 @@ TTraceRequest ParseTraceArguments(const std::vector<std::string>& Arguments) {
     for (; Index < Arguments.size() && Arguments[Index].rfind("-", 0) == 0; ++Index) {
         const std::string& Word = Arguments[Index];
         if (Word == "--help" || Word == "-h") return {TTraceRequest::TWhat::Help, {}, {}};
+        if (Word == "--version") return {TTraceRequest::TWhat::Version, {}, {}};
         const std::size_t Equals = Word.find('=');
         const std::string Name = Word.substr(0, Equals);
         const bool Timing = Name == "--hold-off" || Name == "--slow-phase";

@@ -27,7 +27,7 @@ struct TTraceOptions {
 
 // What the command line asked for: a trace, the help text, or a mistake with its message.
 struct TTraceRequest {
-    enum class TWhat { Trace, Help, Mistake } What;
+    enum class TWhat { Trace, Help, Version, Mistake } What;
     TTraceOptions Options;
     std::string Message;
 };
