@@ -19,3 +19,7 @@ for preset in dev sanitize fuzz; do
     echo "== $preset: test"
     ctest --preset "$preset" --parallel "$jobs"
 done
+
+echo "== Debian packages"
+scripts/packages.sh
+tests/install/packages.sh build/packages build/dev/bin/close_request

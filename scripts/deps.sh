@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|plot
+# Usage: scripts/deps.sh build|test|plot|package
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-declarative-dev
     qml6-module-qtquick qml6-module-qtqml-workerscript fonts-dejavu-core)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
     strace desktop-file-utils clang-format weston netcat-openbsd x11-xserver-utils
-    libx11-dev libxcb1-dev gnuplot-nox appstream man-db)
+    libx11-dev libxcb1-dev gnuplot-nox appstream man-db dpkg-dev lintian)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;
     test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
     plot) wanted=(gnuplot-nox) ;;
+    package) wanted=("${build_packages[@]}" dpkg-dev) ;;
     *)
-        echo "usage: $0 build|test|plot" >&2
+        echo "usage: $0 build|test|plot|package" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The Debian packages as a user and a packager meet them: lintian finds no error, the metadata
+# and the desktop entry validate, and the programs unpacked into a scratch root run from there:
+# the window under a real X server, closed as a user closes it, and slider-trace.
+# Usage: tests/install/packages.sh PACKAGES_DIR CLOSE_REQUEST
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/checks.sh"
+source "$here/../../scripts/xsession.sh"
+packages=$1 close_request=$2
+root=$(mktemp -d)
+trap 'stop_session; rm -rf "$root"' EXIT
+
+program=$(ls "$packages"/tarvello_*.deb) development=$(ls "$packages"/librate-limited-fader-dev_*.deb)
+check_that "both packages are built" test -f "$program" -a -f "$development"
+check_none "lintian reports no error" "$(lintian "$program" "$development" 2>/dev/null | grep '^E:')"
+check_that "the dependencies come from the binaries" \
+    bash -c "dpkg-deb -f '$program' Depends | grep -q libqt6widgets6"
+dpkg-deb -x "$program" "$root"
+dpkg-deb -x "$development" "$root"
+check_that "the desktop entry is valid" \
+    desktop-file-validate "$root/usr/share/applications/example.kelvesh.Tarvello.desktop"
+check_that "the AppStream metadata is valid" \
+    appstreamcli validate --no-net "$root/usr/share/metainfo/example.kelvesh.Tarvello.metainfo.xml"
+check_equal "the unpacked slider-trace traces" "300,193,193,rest" \
+    "$("$root/usr/bin/slider-trace" press 200 @0 | tail -n 1)"
+check_that "the CMake package is in the development package" \
+    test -f "$root/usr/lib/x86_64-linux-gnu/cmake/RateLimitedFader/RateLimitedFaderConfig.cmake"
+if start_session "$root/usr/bin/SliderExample"; then
+    pass "the unpacked program opens its window"
+    close_program "$close_request"
+    check_equal "and ends well when it is closed" 0 "$CLOSED_STATUS"
+else
+    fail "the unpacked program opens its window: $(cat "$SESSION_DIR/program.log")"
+fi
+finish
