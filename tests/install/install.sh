@@ -25,5 +25,7 @@ for page in SliderExample slider-trace; do
     check_none "man $page renders without warnings" \
         "$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
 done
-check_equal "slider-trace --version" "slider-trace 0.1.0" "$("$prefix/bin/slider-trace" --version)"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+check_equal "slider-trace --version gives the project's" "slider-trace $version" \
+    "$("$prefix/bin/slider-trace" --version)"
 finish
