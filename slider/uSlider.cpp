@@ -48,10 +48,6 @@ void TSlider::Paint() {
     Canvas.Rectangle(HandleRect());
 }
 
-fader::Phase TSlider::Phase() const {
-    return FMotion.phase(GetTickCount());
-}
-
 void TSlider::StepAtLimitedRate() {
     if (FMotion.tick(GetTickCount())) Invalidate();
 }

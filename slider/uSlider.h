@@ -20,8 +20,6 @@ class TSlider : public TPaintBox {
 
     int HandleTop() const { return FMotion.handleTop(); }
     int TargetTop() const { return FMotion.targetTop(); }
-    // The phase now, by the tick counter.
-    fader::Phase Phase() const;
 
   protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
