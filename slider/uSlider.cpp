@@ -32,7 +32,7 @@ TRect TSlider::TrackRect() const {
 
 TRect TSlider::HandleRect() const {
     return {20, FMotion.handleTop(), Width() - 5,
-            FMotion.handleTop() + fader::Motion::handleHeight};
+            FMotion.handleTop() + fader::TickMotion::handleHeight};
 }
 
 void TSlider::Paint() {

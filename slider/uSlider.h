@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include "TPaintBox.h"
 #include "TRect.h"
@@ -35,5 +35,5 @@ class TSlider : public TPaintBox {
     TRect HandleRect() const;
 
     // The handle, its target and the last press's tick: all the slider's state.
-    fader::Motion FMotion;
+    fader::TickMotion FMotion;
 };

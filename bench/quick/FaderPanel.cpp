@@ -128,8 +128,9 @@ int TravelFrames(int Seconds) {
         auto Moves = QTest::touchEvent(View.get(), Screen.get());
         for (int Finger = 0; Finger < 8; ++Finger) {
             const QQuickItem* Fader = Faders[Finger * 8];
-            if (Fader->property("handleTop") == Fader->property("targetTop")) {
-                const bool Low = Fader->property("handleTop").toInt() > 100;
+            const double Level = Fader->property("value").toDouble();
+            const bool Low = Level <= Fader->property("from").toDouble();
+            if (Low || Level >= Fader->property("to").toDouble()) {
                 Held[Finger] = Fader->mapToScene(QPointF(25, Low ? 0 : 240)).toPoint();
                 Moves.move(Finger, Held[Finger]);
             } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MotionDriver.h"
+#include "fader/FaderProfile.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ void OnePeriodOf64Faders(benchmark::State& State) {
     std::vector<fader::MotionDriver*> Faders;
     for (int Index = 0; Index < 64; ++Index) {
         Faders.push_back(new fader::MotionDriver(&Panel));
-        Faders.back()->setHeight(1'000'000);
-        Faders.back()->setHoldOff(0);
+        Faders.back()->setGeometry(1'000'000, 15, Qt::Vertical, false);
+        Faders.back()->profile()->setHoldOff(0);
     }
     const QList<QTimer*> Timers = Panel.findChildren<QTimer*>();
     bool Down = true;
@@ -27,8 +28,8 @@ void OnePeriodOf64Faders(benchmark::State& State) {
         State.PauseTiming();
         // The travelling ones pressed far from their handles, the others at rest.
         for (int Index = 0; Index < Travelling; ++Index) {
-            Faders[Index]->release();
-            Faders[Index]->press(Down ? 999'000 : 0);
+            Faders[Index]->cancel();
+            Faders[Index]->press(fader::MotionDriver::Input::Mouse, 0, Down ? 999'000 : 0);
         }
         Down = !Down;
         State.ResumeTiming();

@@ -1,22 +1,19 @@
 #include "MotionDriver.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+
+#include "fader/FaderProfile.h"
 
 namespace fader {
 
 namespace {
-
-// The pixel row holding a position Qt gives as a double, clamped into the int range.
-int RowOf(double y) {
-    if (std::isnan(y)) return 0;
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::floor(y), lowest, highest));
-}
 
 std::uint32_t MonotonicMilliseconds() {
     static const QElapsedTimer started = [] {
@@ -27,65 +24,178 @@ std::uint32_t MonotonicMilliseconds() {
     return static_cast<std::uint32_t>(started.elapsed());
 }
 
+// What a tap of assistive technology's increase or decrease travels.
+constexpr double accessibleStep = 1.0 / 50;
+
 }  // namespace
 
 MotionDriver::MotionDriver(QObject* parent)
-    : QObject(parent), m_clock(MonotonicMilliseconds), m_timer(new QTimer(this)) {
+    : QObject(parent),
+      m_profile(new FaderProfile(this)),
+      m_clock(MonotonicMilliseconds),
+      m_timer(new QTimer(this)) {
+    setObjectName(QStringLiteral("fader::MotionDriver"));
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(15);
+    m_timer->setInterval(static_cast<int>(m_motion.tickInterval()));
     connect(m_timer, &QTimer::timeout, this, &MotionDriver::tick);
+    connect(m_profile, &FaderProfile::changed, this,
+            [this] { m_motion.setProfile(m_profile->profile()); });
 }
 
-double MotionDriver::position() const {
-    const int lowest = m_motion.lowestTop();
-    if (lowest <= 0) return 0;
-    return std::clamp(static_cast<double>(m_motion.handleTop()) / lowest, 0.0, 1.0);
+MotionDriver::~MotionDriver() = default;
+
+MotionDriver::Snapshot MotionDriver::snapshot() const {
+    return {m_value, position(), from(), to(), ceiling(), isPressed(), m_lawKind, m_law};
 }
 
-void MotionDriver::setFrom(double from) {
-    if (from == m_from) return;
-    m_from = from;
-    emit rangeChanged();
+void MotionDriver::settle(const Snapshot& before, bool byUser) {
+    if (m_motion.isTravelling())
+        m_timer->start();
+    else
+        m_timer->stop();
+    if (!m_motion.isTravelling() && !m_motion.isHeld()) m_holder.reset();
+    const Snapshot now = snapshot();
+    // A slot may delete the control, and this driver with it, on any of these.
+    const QPointer<MotionDriver> alive(this);
+    const auto emitIf = [&](bool changed, void (MotionDriver::*signal)()) {
+        if (changed && alive) Q_EMIT(this->*signal)();
+    };
+    emitIf(now.lawKind != before.lawKind, &MotionDriver::lawChanged);
+    emitIf(!(now.law == before.law), &MotionDriver::lawPointsChanged);
+    emitIf(now.from != before.from, &MotionDriver::fromChanged);
+    emitIf(now.to != before.to, &MotionDriver::toChanged);
+    emitIf(now.ceiling != before.ceiling, &MotionDriver::ceilingChanged);
+    emitIf(now.pressed != before.pressed, &MotionDriver::pressedChanged);
+    emitIf(now.position != before.position, &MotionDriver::positionChanged);
+    // -inf == -inf, and NaN never gets here.
+    emitIf(now.value != before.value, &MotionDriver::valueChanged);
+    emitIf(byUser && now.value != before.value, &MotionDriver::moved);
 }
 
-void MotionDriver::setTo(double to) {
-    if (to == m_to) return;
-    m_to = to;
-    emit rangeChanged();
-}
-
-void MotionDriver::setHoldOff(int milliseconds) {
-    const auto ms = static_cast<std::uint32_t>(std::max(milliseconds, 0));
-    changeProfile([ms](Profile& profile) { profile.holdOffMs = ms; });
-}
-
-void MotionDriver::setSlowPhase(int milliseconds) {
-    const auto ms = static_cast<std::uint32_t>(std::max(milliseconds, 0));
-    changeProfile([ms](Profile& profile) { profile.slowPhaseMs = ms; });
-}
-
-void MotionDriver::setSlowUpStep(int pixels) {
-    changeProfile([pixels](Profile& profile) { profile.slowUpStep = std::max(pixels, 1); });
-}
-
-void MotionDriver::setFastUpStep(int pixels) {
-    changeProfile([pixels](Profile& profile) { profile.fastUpStep = std::max(pixels, 1); });
-}
-
-void MotionDriver::setDownStep(int pixels) {
-    changeProfile([pixels](Profile& profile) { profile.downStep = std::max(pixels, 1); });
-}
-
-void MotionDriver::changeProfile(const std::function<void(Profile&)>& change) {
-    Profile profile = m_motion.profile();
-    change(profile);
-    const Profile& now = m_motion.profile();
-    if (profile.holdOffMs == now.holdOffMs && profile.slowPhaseMs == now.slowPhaseMs &&
-        profile.slowUpStep == now.slowUpStep && profile.fastUpStep == now.fastUpStep &&
-        profile.downStep == now.downStep)
+void MotionDriver::setValue(double value) {
+    if (std::isnan(value)) {
+        qWarning("Fader: value cannot be NaN; it stays %g", m_value);
         return;
-    m_motion.setProfile(profile);
-    emit profileChanged();
+    }
+    if (m_deferring) {
+        m_deferredValue = value;
+        return;
+    }
+    const Snapshot before = snapshot();
+    const double taken = std::clamp(value, from(), to());
+    if (m_motion.isHeld()) {
+        m_pendingValue = taken;
+        m_motion.setPosition(positionAt(taken));
+        return;
+    }
+    m_pendingValue.reset();
+    m_motion.setPosition(positionAt(taken));
+    m_value = taken;
+    settle(before, false);
+}
+
+double MotionDriver::from() const {
+    return m_deferring && m_lawKind == LawKind::Linear ? m_deferredFrom : m_law.bottom();
+}
+
+double MotionDriver::to() const {
+    return m_deferring && m_lawKind == LawKind::Linear ? m_deferredTo : m_law.top();
+}
+
+void MotionDriver::takeLaw(LawKind kind, const Law& law) {
+    const Snapshot before = snapshot();
+    // The level stays where the new law has it; a hold ends, since its target was a place on
+    // the old one.
+    m_motion.stop();
+    m_holder.reset();
+    const double kept = std::clamp(m_pendingValue.value_or(m_value), law.bottom(), law.top());
+    m_pendingValue.reset();
+    m_law = law;
+    m_lawKind = kind;
+    m_motion.setPosition(positionAt(kept));
+    m_value = kept;
+    m_motion.setCeiling(positionAt(ceiling()));
+    settle(before, false);
+}
+
+void MotionDriver::setRange(double from, double to) {
+    if (m_lawKind != LawKind::Linear) {
+        qWarning("Fader: from and to are the ends of the fader's law, which is not linear");
+        return;
+    }
+    if (m_deferring) {
+        const bool fromChanges = from != m_deferredFrom, toChanges = to != m_deferredTo;
+        m_deferredFrom = from;
+        m_deferredTo = to;
+        if (fromChanges) Q_EMIT fromChanged();
+        if (toChanges) Q_EMIT toChanged();
+        return;
+    }
+    if (from == this->from() && to == this->to()) return;
+    try {
+        takeLaw(LawKind::Linear, Law::linear(from, to));
+    } catch (const std::invalid_argument&) {
+        qWarning(
+            "Fader: the range from %g to %g is refused: from is the bottom (quietest) and "
+            "to the top (loudest), both finite, from below to; it stays %g to %g",
+            from, to, this->from(), this->to());
+    }
+}
+
+void MotionDriver::setLawKind(LawKind kind) {
+    if (kind == m_lawKind) return;
+    switch (kind) {
+        case LawKind::Linear:
+            takeLaw(kind, Law::linear(-72, 0));
+            break;
+        case LawKind::MixingDesk:
+            takeLaw(kind, Law::mixingDesk());
+            break;
+        case LawKind::Custom:
+            // The present table, until points are given.
+            takeLaw(kind, m_law);
+            break;
+    }
+}
+
+QList<QPointF> MotionDriver::lawPoints() const {
+    QList<QPointF> points;
+    for (const LawPoint& point : m_law.points()) points.append({point.position, point.level});
+    return points;
+}
+
+void MotionDriver::setLawPoints(const QList<QPointF>& points) {
+    std::vector<LawPoint> table;
+    for (const QPointF& point : points) table.push_back({point.x(), point.y()});
+    try {
+        const Law law(std::move(table));
+        if (law == m_law && m_lawKind == LawKind::Custom) return;
+        takeLaw(LawKind::Custom, law);
+    } catch (const std::invalid_argument& fault) {
+        qWarning("Fader: the law's points are refused: %s", fault.what());
+    }
+}
+
+double MotionDriver::ceiling() const {
+    return std::clamp(m_ceiling.value_or(to()), from(), to());
+}
+
+void MotionDriver::setCeiling(double ceiling) {
+    if (std::isnan(ceiling)) {
+        qWarning("Fader: the ceiling cannot be NaN; it stays %g", this->ceiling());
+        return;
+    }
+    const Snapshot before = snapshot();
+    m_ceiling = ceiling;
+    m_motion.setCeiling(positionAt(this->ceiling()));
+    settle(before, false);
+}
+
+void MotionDriver::resetCeiling() {
+    const Snapshot before = snapshot();
+    m_ceiling.reset();
+    m_motion.setCeiling(positionAt(ceiling()));
+    settle(before, false);
 }
 
 int MotionDriver::tickInterval() const {
@@ -93,10 +203,14 @@ int MotionDriver::tickInterval() const {
 }
 
 void MotionDriver::setTickInterval(int milliseconds) {
-    milliseconds = std::max(milliseconds, 1);
-    if (milliseconds == m_timer->interval()) return;
+    if (milliseconds < 1) {
+        qWarning("Fader: tickInterval must be at least 1 ms; it stays %d", tickInterval());
+        return;
+    }
+    if (milliseconds == tickInterval()) return;
     m_timer->setInterval(milliseconds);
-    emit profileChanged();
+    m_motion.setTickInterval(static_cast<std::uint32_t>(milliseconds));
+    Q_EMIT tickIntervalChanged();
 }
 
 void MotionDriver::setClock(std::function<std::uint32_t()> clock) {
@@ -107,49 +221,137 @@ bool MotionDriver::isTicking() const {
     return m_timer->isActive();
 }
 
-void MotionDriver::setHeight(int height) {
-    m_motion.setHeight(height);
+void MotionDriver::setGeometry(double length, double handleLength, Qt::Orientation orientation,
+                               bool mirrored) {
+    const bool usable = std::isfinite(length) && std::isfinite(handleLength) && length >= 0 &&
+                        handleLength >= 0 && length <= std::numeric_limits<int>::max();
+    if (!usable && length != m_length)
+        qWarning(
+            "Fader: a length of %g pixels with a handle of %g cannot travel; the fader "
+            "stands still",
+            length, handleLength);
+    else if (usable && length < handleLength && length > 0 && length != m_length)
+        qWarning("Fader: %g pixels are too short for a handle of %g; the fader stands still",
+                 length, handleLength);
+    m_length = length;
+    m_handleLength = handleLength;
+    m_grab = usable ? std::floor(handleLength / 2) : 0;
+    m_orientation = orientation;
+    m_mirrored = mirrored;
 }
 
-void MotionDriver::settle(int handleBefore, int targetBefore) {
-    if (m_motion.handleTop() != m_motion.targetTop())
-        m_timer->start();
-    else
-        m_timer->stop();
-    if (m_motion.targetTop() != targetBefore) emit targetChanged();
-    if (m_motion.handleTop() != handleBefore) emit moved();
+double MotionDriver::travel() const {
+    if (!std::isfinite(m_length) || !std::isfinite(m_handleLength)) return 0;
+    if (m_length > std::numeric_limits<int>::max()) return 0;
+    return std::max(m_length - m_handleLength, 0.0);
 }
 
-void MotionDriver::press(double y) {
-    const int handle = m_motion.handleTop(), target = m_motion.targetTop();
-    m_motion.press(RowOf(y), m_clock());
-    if (!m_pressed) {
-        m_pressed = true;
-        emit pressedChanged();
-    }
-    settle(handle, target);
+// Louder lies up, or right, or left in a mirrored layout.
+double MotionDriver::offsetAt(double position) const {
+    const bool louderFirst = m_orientation == Qt::Vertical || m_mirrored;
+    return (louderFirst ? 1 - position : position) * travel();
 }
 
-void MotionDriver::drag(double y) {
-    const int handle = m_motion.handleTop(), target = m_motion.targetTop();
-    m_motion.drag(RowOf(y));
-    settle(handle, target);
+std::optional<double> MotionDriver::ceilingOffset() const {
+    if (ceiling() >= to()) return std::nullopt;
+    return offsetAt(positionAt(ceiling()));
 }
 
-void MotionDriver::release() {
-    const int handle = m_motion.handleTop(), target = m_motion.targetTop();
-    m_motion.release();
-    if (m_pressed) {
-        m_pressed = false;
-        emit pressedChanged();
-    }
-    settle(handle, target);
+double MotionDriver::positionFor(double along) const {
+    const double length = travel();
+    if (!(length > 0) || std::isnan(along)) return position();
+    const double share = std::clamp((along - m_grab) / length, 0.0, 1.0);
+    const bool louderFirst = m_orientation == Qt::Vertical || m_mirrored;
+    return louderFirst ? 1 - share : share;
+}
+
+bool MotionDriver::holds(Input input, int id) const {
+    return m_holder && m_holder->input == input && m_holder->id == id && m_motion.isHeld();
+}
+
+void MotionDriver::press(Input input, int id, double along) {
+    if (m_motion.isHeld()) return;
+    const Snapshot before = snapshot();
+    m_holder = Holder{input, id};
+    m_motion.press(positionFor(along), m_clock());
+    settle(before, true);
+}
+
+void MotionDriver::drag(Input input, int id, double along) {
+    if (!holds(input, id)) return;
+    m_motion.drag(positionFor(along));
+    settle(snapshot(), true);
+}
+
+void MotionDriver::release(Input input, int id) {
+    if (holds(input, id)) cancel();
+}
+
+void MotionDriver::cancel(Input input) {
+    if (m_holder && m_holder->input == input) cancel();
+}
+
+void MotionDriver::cancel() {
+    if (!m_motion.isHeld() && !m_motion.isTravelling()) return;
+    const Snapshot before = snapshot();
+    m_motion.stop();
+    m_holder.reset();
+    // A level that code set meanwhile shows now.
+    if (m_pendingValue) m_value = *m_pendingValue;
+    m_pendingValue.reset();
+    settle(before, false);
+}
+
+bool MotionDriver::keyPress(int key, bool autoRepeat) {
+    const bool vertical = m_orientation == Qt::Vertical;
+    const int louder = vertical ? Qt::Key_Up : (m_mirrored ? Qt::Key_Left : Qt::Key_Right);
+    const int quieter = vertical ? Qt::Key_Down : (m_mirrored ? Qt::Key_Right : Qt::Key_Left);
+    if (key != louder && key != quieter) return false;
+    if (autoRepeat || m_motion.isHeld()) return true;
+    const Snapshot before = snapshot();
+    m_holder = Holder{Input::Key, key};
+    m_motion.press(key == louder ? 1 : 0, m_clock());
+    settle(before, true);
+    return true;
+}
+
+bool MotionDriver::keyRelease(int key, bool autoRepeat) {
+    if (!holds(Input::Key, key)) return false;
+    if (!autoRepeat) cancel();
+    return true;
+}
+
+void MotionDriver::seekValue(double value) {
+    if (std::isnan(value) || m_motion.isHeld()) return;
+    const Snapshot before = snapshot();
+    m_motion.seek(positionAt(std::clamp(value, from(), to())), m_clock());
+    settle(before, true);
+}
+
+void MotionDriver::stepBy(int steps) {
+    if (m_motion.isHeld()) return;
+    const Snapshot before = snapshot();
+    m_motion.seek(position() + steps * accessibleStep, m_clock());
+    settle(before, true);
+}
+
+void MotionDriver::beginDeferral() {
+    m_deferring = true;
+    m_deferredFrom = from();
+    m_deferredTo = to();
+}
+
+void MotionDriver::endDeferral() {
+    m_deferring = false;
+    if (m_lawKind == LawKind::Linear) setRange(m_deferredFrom, m_deferredTo);
+    if (m_deferredValue) setValue(*m_deferredValue);
+    m_deferredValue.reset();
 }
 
 void MotionDriver::tick() {
-    const int handle = m_motion.handleTop(), target = m_motion.targetTop();
-    m_motion.tick(m_clock());
-    settle(handle, target);
+    const Snapshot before = snapshot();
+    if (m_motion.advance(m_clock())) m_value = valueAt(position());
+    settle(before, true);
 }
 
 }  // namespace fader

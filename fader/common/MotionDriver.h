@@ -1,72 +1,155 @@
 #pragma once
 
+#include <fader/Law.h>
 #include <fader/Motion.h>
 
+#include <QList>
 #include <QObject>
+#include <QPointF>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+#include "fader/common_export.h"
 
 class QTimer;
 
 namespace fader {
 
-// What the fader's controls share beside the motion itself: the clock, the timer that runs only
-// while the handle travels, the pressed state, the range of levels and the profile's setters.
-// A control hands it the pointer's rows and its height, and paints when it says moved().
-class MotionDriver final : public QObject {
+class FaderProfile;
+
+// What drives a fader's motion, on behalf of both controls: the level and its law, the range,
+// the ceiling, the clock and the timer that runs only while the handle travels, the geometry
+// that turns a pointer's coordinate into a position, and one input policy: a left button or
+// one finger or one held key at a time, each ended by its own release or by cancel(), which
+// the controls call for anything that takes their input away. Not part of the package's API:
+// exported only for the two control libraries.
+//
+// Signals come after the state is whole, and nothing is touched after a signal that a slot
+// may have answered by deleting the control.
+class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     Q_OBJECT
 
   public:
+    enum class LawKind { Linear, MixingDesk, Custom };
+    // Who holds the fader: the mouse, a finger by its id, a key by its code.
+    enum class Input { Mouse, Finger, Key };
+
     explicit MotionDriver(QObject* parent);
+    ~MotionDriver() override;
 
-    const Motion& motion() const { return m_motion; }
-    bool isPressed() const { return m_pressed; }
-    // 0 at the top, 1 at the lowest handle top.
-    double position() const;
-    // From `from` at the top to `to` at the bottom.
-    double value() const { return m_from + (m_to - m_from) * position(); }
-    double from() const { return m_from; }
-    void setFrom(double from);
-    double to() const { return m_to; }
-    void setTo(double to);
+    FaderProfile* profile() const { return m_profile; }
 
-    // A step below 1 is taken as 1, a time below 0 as 0.
-    void setHoldOff(int milliseconds);
-    void setSlowPhase(int milliseconds);
-    void setSlowUpStep(int pixels);
-    void setFastUpStep(int pixels);
-    void setDownStep(int pixels);
+    double value() const { return m_value; }
+    // A level from code, at once, taken into the range; while the fader is held it waits for
+    // the release. NaN is refused with a warning.
+    void setValue(double value);
+    double position() const { return m_motion.position(); }
+
+    double from() const;
+    double to() const;
+    // For the linear law only; refused with a warning naming it unless from < to, both
+    // finite. A control building itself from QML sets its range once complete: deferred.
+    void setRange(double from, double to);
+    LawKind lawKind() const { return m_lawKind; }
+    void setLawKind(LawKind kind);
+    QList<QPointF> lawPoints() const;
+    // A table of (position, level) points: the Custom law. Refused with a warning naming the
+    // fault.
+    void setLawPoints(const QList<QPointF>& points);
+    double valueAt(double position) const { return m_law.levelAt(position); }
+    double positionAt(double value) const { return m_law.positionAt(value); }
+
+    double ceiling() const;
+    void setCeiling(double ceiling);
+    void resetCeiling();
+
     int tickInterval() const;
     void setTickInterval(int milliseconds);
-
     void setClock(std::function<std::uint32_t()> clock);
     bool isTicking() const;
 
-    void setHeight(int height);
-    // Rows as Qt gives them, any double.
-    void press(double y);
-    void drag(double y);
-    void release();
+    // The control's length along its travel and its handle's, in pixels, where a press lands
+    // on the handle (its middle row), and which way louder lies.
+    void setGeometry(double length, double handleLength, Qt::Orientation orientation,
+                     bool mirrored);
+    Qt::Orientation orientation() const { return m_orientation; }
+    // The handle's place from the top (vertical) or the left (horizontal), in pixels; or where
+    // it would stand at a position.
+    double handleOffset() const { return offsetAt(position()); }
+    double offsetAt(double position) const;
+    // Where the default picture marks the ceiling, when it is below the top.
+    std::optional<double> ceilingOffset() const;
 
-  signals:
-    void moved();
-    void targetChanged();
+    bool isPressed() const { return m_holder.has_value(); }
+    // Coordinates along the travel, as Qt gives them: any double.
+    void press(Input input, int id, double along);
+    void drag(Input input, int id, double along);
+    void release(Input input, int id);
+    // Up, Down, Left and Right as a press held at the end they point to; true if taken.
+    bool keyPress(int key, bool autoRepeat);
+    bool keyRelease(int key, bool autoRepeat);
+    // Assistive technology: a level to travel to, or one step up or down, under the rules.
+    void seekValue(double value);
+    void stepBy(int steps);
+    // The input lost: any hold ends where the handle is; or only a hold of that input.
+    void cancel();
+    void cancel(Input input);
+
+    // While a control builds itself from QML, its values are taken as given and checked
+    // together once it is complete, so that the order of its properties does not matter.
+    void beginDeferral();
+    void endDeferral();
+
+  Q_SIGNALS:
+    void valueChanged();
+    void positionChanged();
+    void moved();  // only for changes that a user's input caused
     void pressedChanged();
-    void rangeChanged();
-    void profileChanged();
+    void fromChanged();
+    void toChanged();
+    void lawChanged();
+    void lawPointsChanged();
+    void ceilingChanged();
+    void tickIntervalChanged();
 
   private:
+    struct Holder {
+        Input input;
+        int id;
+    };
+    struct Snapshot {
+        double value, position, from, to, ceiling;
+        bool pressed;
+        LawKind lawKind;
+        Law law;
+    };
+    Snapshot snapshot() const;
+    // After every change: the timer, then the signals for whatever differs from Before.
+    void settle(const Snapshot& before, bool byUser);
+    bool holds(Input input, int id) const;
+    double positionFor(double along) const;
+    double travel() const;
+    void takeLaw(LawKind kind, const Law& law);
+    void showMotion();
     void tick();
-    void changeProfile(const std::function<void(Profile&)>& change);
-    // After anything that may have moved the handle or the target: signals and the timer.
-    void settle(int handleBefore, int targetBefore);
 
     Motion m_motion;
+    FaderProfile* m_profile;
+    Law m_law = Law::linear(-72, 0);
+    LawKind m_lawKind = LawKind::Linear;
+    double m_value = -72;
+    std::optional<double> m_pendingValue;
+    std::optional<double> m_ceiling;
     std::function<std::uint32_t()> m_clock;
     QTimer* m_timer;
-    bool m_pressed = false;
-    double m_from = 0;
-    double m_to = -72;
+    std::optional<Holder> m_holder;
+    double m_length = 0, m_handleLength = 15, m_grab = 7;
+    Qt::Orientation m_orientation = Qt::Vertical;
+    bool m_mirrored = false;
+    bool m_deferring = false;
+    double m_deferredFrom = -72, m_deferredTo = 0;
+    std::optional<double> m_deferredValue;
 };
 
 }  // namespace fader

@@ -1,25 +1,11 @@
 import QtQuick
 import RateLimitedFader
 
-// A vertical volume fader for touch screens: a press anywhere on it sends the handle toward the
+// A volume fader for touch screens: a press anywhere on it sends the handle toward the
 // pressed point at a limited rate, slowly upward (louder) and fast downward (quieter), after a
-// short hold-off; releasing stops it. Replace background or handle to skin it.
+// short hold-off; releasing stops it. Set value from code at once; replace background or handle
+// to skin it.
 FaderBase {
-    id: control
-
-    implicitWidth: 49
-    implicitHeight: 249
-
     Accessible.role: Accessible.Slider
     Accessible.name: "Volume"
-
-    background: FaderBackground {
-        from: control.from
-        to: control.to
-    }
-    handle: FaderHandle {
-        x: 20
-        width: control.width - 25
-        height: 15
-    }
 }

@@ -3,30 +3,23 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "FaderPicture.h"
-
 namespace fader {
 
 FaderBackground::FaderBackground(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(false);
 }
 
-void FaderBackground::setFrom(double from) {
-    if (from == m_from) return;
-    m_from = from;
+void FaderBackground::setMarks(const FaderMarks& marks) {
+    if (marks.top == m_marks.top && marks.bottom == m_marks.bottom &&
+        marks.ceilingOffset == m_marks.ceilingOffset && marks.orientation == m_marks.orientation &&
+        marks.mirrored == m_marks.mirrored)
+        return;
+    m_marks = marks;
     update();
-    emit marksChanged();
-}
-
-void FaderBackground::setTo(double to) {
-    if (to == m_to) return;
-    m_to = to;
-    update();
-    emit marksChanged();
 }
 
 void FaderBackground::paint(QPainter* painter) {
-    PaintFaderBackground(*painter, size().toSize(), QGuiApplication::palette(), m_from, m_to);
+    PaintFaderBackground(*painter, size().toSize(), QGuiApplication::palette(), m_marks);
 }
 
 FaderHandle::FaderHandle(QQuickItem* parent) : QQuickPaintedItem(parent) {

@@ -1,23 +1,38 @@
 #include "fader/FaderWidget.h"
 
-#include "FaderPicture.h"
-#include "MotionDriver.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
-#include <algorithm>
+
+#include "FaderPicture.h"
+#include "MotionDriver.h"
 
 namespace fader {
 
+class FaderWidgetPrivate {
+  public:
+    explicit FaderWidgetPrivate(FaderWidget* fader) : driver(new MotionDriver(fader)) {}
+
+    double along(const QPointF& point) const {
+        return orientation == Qt::Vertical ? point.y() : point.x();
+    }
+
+    MotionDriver* driver;
+    Qt::Orientation orientation = Qt::Vertical;
+    int handleLength = 15;
+};
+
 namespace {
 
-// What assistive technology hears of a fader: a slider with a name and its level.
+// What assistive technology hears of a fader: a slider with a name and its level, which it
+// may ask to travel, under the same rules as a hand.
 class FaderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
-    explicit FaderAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Slider) {}
+    FaderAccessible(QWidget* widget, MotionDriver& driver)
+        : QAccessibleWidget(widget, QAccessible::Slider), m_driver(driver) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -27,141 +42,215 @@ class FaderAccessible final : public QAccessibleWidget, public QAccessibleValueI
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return QStringLiteral("Volume");
-        if (kind == QAccessible::Value) return QString::number(fader().value(), 'f', 1);
+        if (kind == QAccessible::Value) return LevelText(m_driver.value());
         return QAccessibleWidget::text(kind);
     }
 
-    QVariant currentValue() const override { return fader().value(); }
-    // The level follows the hand on the fader, at the rate the motion allows; nothing else
-    // sets it.
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return std::max(fader().from(), fader().to()); }
-    QVariant minimumValue() const override { return std::min(fader().from(), fader().to()); }
+    QVariant currentValue() const override { return m_driver.value(); }
+    void setCurrentValue(const QVariant& value) override { m_driver.seekValue(value.toDouble()); }
+    QVariant maximumValue() const override { return m_driver.to(); }
+    QVariant minimumValue() const override { return m_driver.from(); }
     QVariant minimumStepSize() const override { return 0; }
 
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << increaseAction() << decreaseAction();
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction())
+            m_driver.stepBy(1);
+        else if (name == decreaseAction())
+            m_driver.stepBy(-1);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
   private:
-    const FaderWidget& fader() const { return *static_cast<const FaderWidget*>(widget()); }
+    MotionDriver& m_driver;
 };
 
 QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
-    if (className == QLatin1String("fader::FaderWidget") && object->isWidgetType())
-        return new FaderAccessible(static_cast<QWidget*>(object));
-    return nullptr;
+    if (className != QLatin1String("fader::FaderWidget") || !object->isWidgetType()) return nullptr;
+    auto* driver = object->findChild<MotionDriver*>(QString(), Qt::FindDirectChildrenOnly);
+    return driver ? new FaderAccessible(static_cast<QWidget*>(object), *driver) : nullptr;
 }
 
 }  // namespace
 
-FaderWidget::FaderWidget(QWidget* parent) : QWidget(parent), m_driver(new MotionDriver(this)) {
+FaderWidget::FaderWidget(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<FaderWidgetPrivate>(this)) {
     static const bool accessible = [] {
         QAccessible::installFactory(AccessibleFor);
         return true;
     }();
     (void)accessible;
     setAttribute(Qt::WA_AcceptTouchEvents);
-    m_driver->setHeight(height());
-    connect(m_driver, &MotionDriver::moved, this, [this] {
+    setFocusPolicy(Qt::StrongFocus);
+    MotionDriver* driver = d->driver;
+    connect(driver, &MotionDriver::positionChanged, this, [this] {
         update();
+        Q_EMIT positionChanged();
+    });
+    connect(driver, &MotionDriver::valueChanged, this, [this] {
         QAccessibleValueChangeEvent changed(this, value());
         QAccessible::updateAccessibility(&changed);
-        emit moved();
+        Q_EMIT valueChanged();
     });
-    connect(m_driver, &MotionDriver::rangeChanged, this, [this] {
-        update();
-        emit rangeChanged();
-    });
-    connect(m_driver, &MotionDriver::targetChanged, this, &FaderWidget::targetChanged);
-    connect(m_driver, &MotionDriver::pressedChanged, this, &FaderWidget::pressedChanged);
-    connect(m_driver, &MotionDriver::profileChanged, this, &FaderWidget::profileChanged);
+    const auto repaintAndForward = [this, driver](void (MotionDriver::*from)(),
+                                                  void (FaderWidget::*to)()) {
+        connect(driver, from, this, [this, to] {
+            update();
+            Q_EMIT(this->*to)();
+        });
+    };
+    repaintAndForward(&MotionDriver::fromChanged, &FaderWidget::fromChanged);
+    repaintAndForward(&MotionDriver::toChanged, &FaderWidget::toChanged);
+    repaintAndForward(&MotionDriver::ceilingChanged, &FaderWidget::ceilingChanged);
+    connect(driver, &MotionDriver::moved, this, &FaderWidget::moved);
+    connect(driver, &MotionDriver::lawChanged, this, &FaderWidget::lawChanged);
+    connect(driver, &MotionDriver::lawPointsChanged, this, &FaderWidget::lawPointsChanged);
+    connect(driver, &MotionDriver::pressedChanged, this, &FaderWidget::pressedChanged);
+    connect(driver, &MotionDriver::tickIntervalChanged, this, &FaderWidget::tickIntervalChanged);
 }
 
 FaderWidget::~FaderWidget() = default;
 
-int FaderWidget::handleTop() const {
-    return m_driver->motion().handleTop();
+double FaderWidget::value() const {
+    return d->driver->value();
 }
-int FaderWidget::targetTop() const {
-    return m_driver->motion().targetTop();
-}
-bool FaderWidget::isPressed() const {
-    return m_driver->isPressed();
+void FaderWidget::setValue(double value) {
+    d->driver->setValue(value);
 }
 double FaderWidget::position() const {
-    return m_driver->position();
+    return d->driver->position();
 }
-double FaderWidget::value() const {
-    return m_driver->value();
+double FaderWidget::valueAt(double position) const {
+    return d->driver->valueAt(position);
+}
+double FaderWidget::positionAt(double value) const {
+    return d->driver->positionAt(value);
 }
 double FaderWidget::from() const {
-    return m_driver->from();
+    return d->driver->from();
 }
 void FaderWidget::setFrom(double from) {
-    m_driver->setFrom(from);
+    d->driver->setRange(from, to());
 }
 double FaderWidget::to() const {
-    return m_driver->to();
+    return d->driver->to();
 }
 void FaderWidget::setTo(double to) {
-    m_driver->setTo(to);
+    d->driver->setRange(from(), to);
 }
-int FaderWidget::holdOff() const {
-    return static_cast<int>(m_driver->motion().profile().holdOffMs);
+void FaderWidget::setRange(double from, double to) {
+    d->driver->setRange(from, to);
 }
-void FaderWidget::setHoldOff(int milliseconds) {
-    m_driver->setHoldOff(milliseconds);
+FaderWidget::Law FaderWidget::law() const {
+    return static_cast<Law>(d->driver->lawKind());
 }
-int FaderWidget::slowPhase() const {
-    return static_cast<int>(m_driver->motion().profile().slowPhaseMs);
+void FaderWidget::setLaw(Law law) {
+    d->driver->setLawKind(static_cast<MotionDriver::LawKind>(law));
 }
-void FaderWidget::setSlowPhase(int milliseconds) {
-    m_driver->setSlowPhase(milliseconds);
+QList<QPointF> FaderWidget::lawPoints() const {
+    return d->driver->lawPoints();
 }
-int FaderWidget::slowUpStep() const {
-    return m_driver->motion().profile().slowUpStep;
+void FaderWidget::setLawPoints(const QList<QPointF>& points) {
+    d->driver->setLawPoints(points);
 }
-void FaderWidget::setSlowUpStep(int pixels) {
-    m_driver->setSlowUpStep(pixels);
+double FaderWidget::ceiling() const {
+    return d->driver->ceiling();
 }
-int FaderWidget::fastUpStep() const {
-    return m_driver->motion().profile().fastUpStep;
+void FaderWidget::setCeiling(double ceiling) {
+    d->driver->setCeiling(ceiling);
 }
-void FaderWidget::setFastUpStep(int pixels) {
-    m_driver->setFastUpStep(pixels);
+void FaderWidget::resetCeiling() {
+    d->driver->resetCeiling();
 }
-int FaderWidget::downStep() const {
-    return m_driver->motion().profile().downStep;
+bool FaderWidget::isPressed() const {
+    return d->driver->isPressed();
 }
-void FaderWidget::setDownStep(int pixels) {
-    m_driver->setDownStep(pixels);
+Qt::Orientation FaderWidget::orientation() const {
+    return d->orientation;
+}
+void FaderWidget::setOrientation(Qt::Orientation orientation) {
+    if (orientation == d->orientation) return;
+    d->orientation = orientation;
+    d->driver->cancel();
+    resizeEvent(nullptr);
+    updateGeometry();
+    update();
+    Q_EMIT orientationChanged();
+}
+int FaderWidget::handleLength() const {
+    return d->handleLength;
+}
+void FaderWidget::setHandleLength(int pixels) {
+    if (pixels < 1) {
+        qWarning("FaderWidget: handleLength must be at least 1 pixel; it stays %d",
+                 d->handleLength);
+        return;
+    }
+    if (pixels == d->handleLength) return;
+    d->handleLength = pixels;
+    resizeEvent(nullptr);
+    update();
+    Q_EMIT handleLengthChanged();
+}
+FaderProfile* FaderWidget::profile() const {
+    return d->driver->profile();
 }
 int FaderWidget::tickInterval() const {
-    return m_driver->tickInterval();
+    return d->driver->tickInterval();
 }
 void FaderWidget::setTickInterval(int milliseconds) {
-    m_driver->setTickInterval(milliseconds);
-}
-void FaderWidget::setClock(std::function<std::uint32_t()> clock) {
-    m_driver->setClock(std::move(clock));
+    d->driver->setTickInterval(milliseconds);
 }
 bool FaderWidget::isTicking() const {
-    return m_driver->isTicking();
+    return d->driver->isTicking();
 }
 
 QSize FaderWidget::sizeHint() const {
-    return {49, 249};
+    return d->orientation == Qt::Vertical ? QSize(49, 249) : QSize(249, 49);
 }
 
 void FaderWidget::mousePressEvent(QMouseEvent* event) {
-    m_driver->press(event->position().y());
+    // Only the left button moves a fader: a right or middle click is not a hand on it.
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    d->driver->press(MotionDriver::Input::Mouse, 0, d->along(event->position()));
 }
 
 void FaderWidget::mouseMoveEvent(QMouseEvent* event) {
     // Qt keeps sending the pressed widget the moves until the buttons are up: a left press
     // captures, wherever the pointer goes.
-    if (event->buttons() & Qt::LeftButton) m_driver->drag(event->position().y());
+    d->driver->drag(MotionDriver::Input::Mouse, 0, d->along(event->position()));
 }
 
-void FaderWidget::mouseReleaseEvent(QMouseEvent*) {
-    m_driver->release();
+void FaderWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) d->driver->release(MotionDriver::Input::Mouse, 0);
+}
+
+void FaderWidget::keyPressEvent(QKeyEvent* event) {
+    if (!d->driver->keyPress(event->key(), event->isAutoRepeat())) QWidget::keyPressEvent(event);
+}
+
+void FaderWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (!d->driver->keyRelease(event->key(), event->isAutoRepeat()))
+        QWidget::keyReleaseEvent(event);
+}
+
+void FaderWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    d->driver->cancel(MotionDriver::Input::Key);
+}
+
+void FaderWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    d->driver->cancel();
+}
+
+void FaderWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) d->driver->cancel();
+    if (event->type() == QEvent::LayoutDirectionChange) resizeEvent(nullptr);
 }
 
 bool FaderWidget::event(QEvent* event) {
@@ -169,20 +258,24 @@ bool FaderWidget::event(QEvent* event) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd: {
-            // Qt gives each widget the fingers that came down on it; the first of them drives.
+            // Qt gives each widget the fingers that came down on it; the first of them drives
+            // and the others are ignored, even once it has lifted.
             const auto* touch = static_cast<QTouchEvent*>(event);
-            const QEventPoint& point = touch->points().first();
-            if (point.state() == QEventPoint::Pressed)
-                m_driver->press(point.position().y());
-            else if (point.state() == QEventPoint::Released)
-                m_driver->release();
-            else
-                m_driver->drag(point.position().y());
+            MotionDriver* driver = d->driver;
+            for (const QEventPoint& point : touch->points()) {
+                const double along = d->along(point.position());
+                if (point.state() == QEventPoint::Pressed)
+                    driver->press(MotionDriver::Input::Finger, point.id(), along);
+                else if (point.state() == QEventPoint::Released)
+                    driver->release(MotionDriver::Input::Finger, point.id());
+                else
+                    driver->drag(MotionDriver::Input::Finger, point.id(), along);
+            }
             event->accept();
             return true;
         }
         case QEvent::TouchCancel:
-            m_driver->release();
+            d->driver->cancel(MotionDriver::Input::Finger);
             event->accept();
             return true;
         default:
@@ -191,14 +284,20 @@ bool FaderWidget::event(QEvent* event) {
 }
 
 void FaderWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_driver->setHeight(height());
+    if (event) QWidget::resizeEvent(event);
+    const bool vertical = d->orientation == Qt::Vertical;
+    d->driver->setGeometry(vertical ? height() : width(), d->handleLength, d->orientation,
+                           layoutDirection() == Qt::RightToLeft);
 }
 
 void FaderWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintFaderBackground(painter, size(), palette(), from(), to());
-    PaintFaderHandle(painter, QRect(20, handleTop(), width() - 25, Motion::handleHeight));
+    const MotionDriver& driver = *d->driver;
+    PaintFaderBackground(painter, size(), palette(),
+                         {to(), from(), driver.ceilingOffset(), d->orientation,
+                          layoutDirection() == Qt::RightToLeft});
+    PaintFaderHandle(
+        painter, DefaultHandleArea(size(), driver.handleOffset(), d->handleLength, d->orientation));
 }
 
 }  // namespace fader

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The example mixer panel in a real X server, as a user tries it: a tap moves a fader one pixel
-# only, a held press takes its handle to the pressed point, and the readout under it follows.
+# The example mixer panel in a real X server, as a user tries it: every fader opens at its
+# quietest, a tap shorter than the hold-off moves nothing, a held press takes a handle up to the
+# pressed point, and the readout under it follows.
 # Then the window is closed as a user closes it.
 set -uo pipefail
 here=$(dirname "$0")
@@ -28,28 +29,29 @@ handle_top() {
 screenshot "$SESSION_DIR/start.png"
 top=$(handle_top "$SESSION_DIR/start.png" 1)
 [[ -n $top ]] || { fail "no fader handle on the screen"; finish; }
-check_equal "every handle at the top" "$top $top $top $top $top $top $top $top" \
+check_equal "every handle at the same place" "$top $top $top $top $top $top $top $top" \
     "$(for n in 1 2 3 4 5 6 7 8; do handle_top "$SESSION_DIR/start.png" "$n"; done | xargs)"
 
-xdotool mousemove "$(column 5)" "$((Y + top + 200))" click 1
+# The faders are 300 pixels high with a 15-pixel handle: at the quietest, the handle's top is
+# 285 below the fader's.
+fader_top=$((top - 285))
+xdotool mousemove "$(column 5)" "$((Y + fader_top + 100))" click 1
 sleep 0.5
 screenshot "$SESSION_DIR/tap.png"
-check_equal "a tap on channel 5 moves it one pixel toward the tap" "$((top + 1))" \
-    "$(handle_top "$SESSION_DIR/tap.png" 5)"
+check_equal "a tap on channel 5 moves nothing" "$top" "$(handle_top "$SESSION_DIR/tap.png" 5)"
 
-# Held until the handle arrives, 20 s at most: a loaded machine may give the program less time
-# than the third of a second the travel takes.
-xdotool mousemove "$(column 3)" "$((Y + top + 200))" mousedown 1
+# Held until the handle arrives, 20 s at most; the climb takes about 1.6 s.
+xdotool mousemove "$(column 3)" "$((Y + fader_top + 100))" mousedown 1
 for _ in $(seq 40); do
     sleep 0.5
     screenshot "$SESSION_DIR/held.png"
-    [[ $(handle_top "$SESSION_DIR/held.png" 3) == $((top + 193)) ]] && break
+    [[ $(handle_top "$SESSION_DIR/held.png" 3) == $((fader_top + 93)) ]] && break
 done
 xdotool mouseup 1
-check_equal "a held press takes channel 3 to the pressed point" "$((top + 193))" \
+check_equal "a held press takes channel 3 up to the pressed point" "$((fader_top + 93))" \
     "$(handle_top "$SESSION_DIR/held.png" 3)"
-# The readout under channel 3: no longer the picture of "0.0 dB" that channel 1 still shows.
-readout() { convert "$1" -crop "50x16+$((X + 20 + 90 * ($2 - 1)))+$((Y + top + 308))" +repage -format '%#' info:; }
+# The readout under channel 3: no longer the picture of "-72.0 dB" that channel 1 still shows.
+readout() { convert "$1" -crop "50x16+$((X + 20 + 90 * ($2 - 1)))+$((Y + fader_top + 308))" +repage -format '%#' info:; }
 check_that "channel 3's readout changed" test "$(readout "$SESSION_DIR/held.png" 3)" != \
     "$(readout "$SESSION_DIR/start.png" 3)"
 check_equal "channel 1's readout did not" "$(readout "$SESSION_DIR/start.png" 1)" \

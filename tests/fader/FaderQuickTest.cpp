@@ -1,175 +1,103 @@
-// The fader for Qt Quick, as a panel's QML uses it: `import RateLimitedFader`, real Qt mouse
-// and touch events on a window, its timer's events delivered as Qt delivers them, a clock the
-// test sets, and the window's picture read back on the software renderer.
+// What only the Quick Fader has: parts from the skin, made by default only when none is given
+// and never deleted when they are the user's; a handle's length from the skin; properties in
+// any order; the grouped profile; a Flickable that leaves a held fader its drag; odd sizes.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
-#include <QApplication>
-#include <QImage>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickPaintedItem>
-#include <QQuickView>
-#include <QTest>
-#include <QTimer>
-#include <QTimerEvent>
-#include <cstdint>
-#include <memory>
+#include <QSignalSpy>
+#include <cmath>
 
-#include <fader/FaderItem.h>
+#include "FaderSubjects.h"
 
 namespace {
 
-// A window with the QML given, on a clock of the test's own for every fader in it.
-struct QuickRig {
-    explicit QuickRig(const QByteArray& Faders) {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        View.engine()->addImportPath(QStringLiteral(FADER_QML_DIR));
-        View.setResizeMode(QQuickView::SizeRootObjectToView);
-        View.resize(200, 300);
-        const QByteArray Source =
-            "import QtQuick\nimport RateLimitedFader\nItem {\n" + Faders + "\n}\n";
-        QQmlComponent Component(View.engine());
-        Component.setData(Source, QUrl());
-        EXPECT_TRUE(Component.isReady()) << Component.errorString().toStdString();
-        View.setContent(QUrl(), &Component, Component.create());
-        View.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&View));
-        for (auto* Fader : View.rootObject()->findChildren<fader::FaderItem*>())
-            Fader->setClock([this] { return Now; });
-    }
-
-    fader::FaderItem& Fader(const char* Name) const {
-        return *View.rootObject()->findChild<fader::FaderItem*>(Name);
-    }
-    // One event of each fader's motion timer, Milliseconds after the last, as Qt delivers it.
-    void Tick(std::uint32_t Milliseconds = 15) {
-        Now += Milliseconds;
-        for (QTimer* Timer : View.rootObject()->findChildren<QTimer*>()) {
-            if (!Timer->isActive()) continue;
-            QTimerEvent Event(Timer->timerId());
-            QApplication::sendEvent(Timer, &Event);
-        }
-    }
-    void Ticks(int Count) {
-        while (Count-- > 0) Tick();
-    }
-    QImage Picture() { return View.grabWindow(); }
-
-    QQuickView View;
-    std::uint32_t Now = 5000;
-};
-
-constexpr const char* OneFader =
-    "Fader { objectName: \"a\"; x: 10; y: 10; width: 49; height: 249 }";
-
-TEST(FaderQuick, AHeldPressTravelsAtTheLimitedRateAndAReleaseStopsIt) {
-    QuickRig Rig(OneFader);
-    fader::FaderItem& Fader = Rig.Fader("a");
-    QTest::mousePress(&Rig.View, Qt::LeftButton, {}, QPoint(35, 210));
-    EXPECT_EQ(Fader.handleTop(), 1);
-    EXPECT_EQ(Fader.targetTop(), 193);
-    EXPECT_TRUE(Fader.isPressed());
-    EXPECT_TRUE(Fader.isTicking());
-    Rig.Ticks(7);
-    EXPECT_EQ(Fader.handleTop(), 1);
-    Rig.Ticks(3);
-    EXPECT_EQ(Fader.handleTop(), 46);
-    QTest::mouseMove(&Rig.View, QPoint(35, 5000));
-    EXPECT_EQ(Fader.targetTop(), 234);
-    QTest::mouseRelease(&Rig.View, Qt::LeftButton, {}, QPoint(35, 5000));
-    EXPECT_EQ(Fader.targetTop(), 46);
-    EXPECT_FALSE(Fader.isTicking());
-    EXPECT_NEAR(Fader.value(), -72.0 * 46 / 234, 1e-9);
+TEST(FaderQuick, ItsPropertiesMayComeInAnyOrderAndTheProfileIsGrouped) {
+    QuickSubject Subject(
+        "value: -20; from: -40; to: 6; ceiling: -3\n"
+        "profile.holdOff: 0; profile.downRate: 8; tickInterval: 10");
+    EXPECT_EQ(Subject.Value(), -20);
+    EXPECT_EQ(Subject.Fader()->property("from").toDouble(), -40);
+    EXPECT_EQ(Subject.Fader()->property("ceiling").toDouble(), -3);
+    Subject.Press(QPoint(25, 248));
+    Subject.Tick(10);
+    EXPECT_NEAR(Subject.Value(), -20 - 46 * 8 * 0.010, 1e-9);
 }
 
-TEST(FaderQuick, DrawsTheExamplesPictureByDefault) {
-    QuickRig Rig(OneFader);
-    fader::FaderItem& Fader = Rig.Fader("a");
-    for (const int HandleTop : {0, 234}) {
-        if (HandleTop) {
-            QTest::mousePress(&Rig.View, Qt::LeftButton, {}, QPoint(35, 255));
-            QTest::mouseMove(&Rig.View, QPoint(35, 1000));
-            Rig.Ticks(30);
-            ASSERT_EQ(Fader.handleTop(), 234);
-        }
-        const QImage Shot = Rig.Picture();
-        const auto At = [&Shot](int X, int Y) { return Shot.pixelColor(10 + X, 10 + Y); };
-        const QColor Grey(128, 128, 128), Face = QGuiApplication::palette().color(QPalette::Window);
-        EXPECT_EQ(At(0, 100), Grey);
-        EXPECT_EQ(At(48, 100), Grey);
-        EXPECT_EQ(At(46, 248), Grey);
-        EXPECT_EQ(At(30, 120), Grey);
-        EXPECT_EQ(At(33, 120), Grey);
-        EXPECT_EQ(At(31, 120), Face);
-        EXPECT_EQ(At(20, HandleTop + 7), QColor(Qt::red));
-        EXPECT_EQ(At(43, HandleTop + 7), QColor(Qt::red));
-        EXPECT_EQ(At(30, HandleTop), QColor(Qt::red));
-        EXPECT_EQ(At(30, HandleTop + 14), QColor(Qt::red));
-        EXPECT_EQ(At(30, HandleTop + 7), QColor(Qt::yellow));
-        EXPECT_EQ(At(44, HandleTop + 7), Face);
-    }
+TEST(FaderQuick, TheLawIsChosenByName) {
+    QuickSubject Subject("law: Fader.MixingDesk; value: 0");
+    EXPECT_EQ(Subject.Value(), 0);
+    EXPECT_DOUBLE_EQ(Subject.Fader()->property("position").toDouble(), 0.75);
 }
 
-TEST(FaderQuick, ASkinReplacesTheBackgroundAndTheHandle) {
-    QuickRig Rig(
-        "Fader { objectName: \"a\"; x: 10; y: 10; width: 49; height: 249\n"
-        "  background: Rectangle { color: \"#202020\" }\n"
-        "  handle: Rectangle { x: 5; width: 39; height: 20; color: \"#3080ff\" } }");
-    QTest::mousePress(&Rig.View, Qt::LeftButton, {}, QPoint(35, 110));
-    Rig.Ticks(20);
-    fader::FaderItem& Fader = Rig.Fader("a");
-    ASSERT_EQ(Fader.handleTop(), 93);
-    const QImage Shot = Rig.Picture();
-    EXPECT_EQ(Shot.pixelColor(10, 110), QColor("#202020"));            // no grey frame
-    EXPECT_EQ(Shot.pixelColor(10 + 20, 10 + 100), QColor("#3080ff"));  // the handle at 93
-    EXPECT_EQ(Shot.pixelColor(10 + 20, 10 + 90), QColor("#202020"));
-    for (const QQuickItem* Part : Fader.childItems())
+TEST(FaderQuick, ASkinnedHandleGivesItsOwnLengthAndTheDefaultsAreNeverMade) {
+    QuickSubject Subject(
+        "background: Rectangle { color: \"#202020\" }\n"
+        "handle: Rectangle { x: 4; width: 40; height: 40; color: \"#3080ff\" }");
+    QQuickItem* Handle = qvariant_cast<QQuickItem*>(Subject.Fader()->property("handle"));
+    ASSERT_NE(Handle, nullptr);
+    EXPECT_EQ(Handle->y(), 249 - 40);  // at the bottom, not hanging below it
+    for (const QQuickItem* Part : Subject.Item()->childItems())
         EXPECT_EQ(qobject_cast<const QQuickPaintedItem*>(Part), nullptr);
+    Subject.Set("value", 0);
+    EXPECT_EQ(Handle->y(), 0);
+    // A press on the handle's middle row keeps it where it is.
+    Subject.Set("value", -36);
+    Subject.Press(QPoint(25, static_cast<int>(Handle->y()) + 20));
+    Subject.TickFor(1000);
+    EXPECT_NEAR(Subject.Value(), -36, 72.0 / 209);
 }
 
-TEST(FaderQuick, EachFingerDrivesTheFaderItCameDownOn) {
-    QuickRig Rig(std::string(OneFader)
-                     .append("\nFader { objectName: \"b\"; x: 100; y: 10; "
-                             "width: 49; height: 249 }")
-                     .c_str());
-    const std::unique_ptr<QPointingDevice> Screen(QTest::createTouchDevice());
-    QTest::touchEvent(&Rig.View, Screen.get()).press(0, QPoint(35, 210)).press(1, QPoint(125, 30));
-    EXPECT_EQ(Rig.Fader("a").targetTop(), 193);
-    EXPECT_EQ(Rig.Fader("b").targetTop(), 13);
-    // Qt Quick holds a finger's moves back until its next frame.
-    QTest::touchEvent(&Rig.View, Screen.get()).move(0, QPoint(35, 110)).stationary(1);
-    EXPECT_TRUE(QTest::qWaitFor([&Rig] { return Rig.Fader("a").targetTop() != 193; }));
-    EXPECT_EQ(Rig.Fader("a").targetTop(), 93);
-    EXPECT_EQ(Rig.Fader("b").targetTop(), 13);
-    QTest::touchEvent(&Rig.View, Screen.get()).release(0, QPoint(35, 110)).stationary(1);
-    EXPECT_TRUE(QTest::qWaitFor([&Rig] { return !Rig.Fader("a").isPressed(); }));
-    EXPECT_TRUE(Rig.Fader("b").isPressed());
+TEST(FaderQuick, AReplacedPartOfTheUsersIsHiddenAndLetGoNeverDeleted) {
+    QuickSubject Subject(
+        "property Item first: Rectangle { color: \"red\" }\n"
+        "property Item second: Rectangle { color: \"blue\" }\n"
+        "background: first");
+    const QPointer<QQuickItem> First =
+        qvariant_cast<QQuickItem*>(Subject.Fader()->property("first"));
+    QQuickItem* Second = qvariant_cast<QQuickItem*>(Subject.Fader()->property("second"));
+    Subject.Set("background", QVariant::fromValue(Second));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(First);
+    EXPECT_FALSE(First->isVisible());
+    EXPECT_EQ(First->parentItem(), nullptr);
+    Subject.Set("background", QVariant::fromValue(First.data()));
+    EXPECT_TRUE(First->isVisible());
+    EXPECT_EQ(First->parentItem(), Subject.Item());
 }
 
-TEST(FaderQuick, TheProfileAndTheRangeAreProperties) {
-    QuickRig Rig(
-        "Fader { objectName: \"a\"; x: 10; y: 10; width: 49; height: 249; holdOff: 0;\n"
-        "  downStep: 40; from: 6; to: -60 }");
-    fader::FaderItem& Fader = Rig.Fader("a");
-    QTest::mousePress(&Rig.View, Qt::LeftButton, {}, QPoint(35, 210));
-    Rig.Tick();
-    EXPECT_EQ(Fader.handleTop(), 41);
-    EXPECT_EQ(Fader.minimumValue(), -60);
-    EXPECT_EQ(Fader.maximumValue(), 6);
+TEST(FaderQuick, InsideAFlickableAHeldPressKeepsItsDrag) {
+    QuickSubject Subject;
+    QQmlComponent Component(Subject.View.engine());
+    Component.setData(
+        "import QtQuick\nimport RateLimitedFader\n"
+        "Flickable { width: 300; height: 300; contentHeight: 900\n"
+        "  Fader { objectName: \"inner\"; x: 10; y: 10; width: 49; height: 249 } }",
+        QUrl());
+    auto* List = qobject_cast<QQuickItem*>(Component.create());
+    ASSERT_NE(List, nullptr) << Component.errorString().toStdString();
+    List->setParentItem(Subject.View.rootObject());
+    List->setZ(10);
+    auto* Inner = List->findChild<QQuickItem*>(QStringLiteral("inner"));
+    fader::setTestClock(Inner, [&Subject] { return Subject.Now; });
+    QTest::mousePress(&Subject.View, Qt::LeftButton, {}, QPoint(35, 200));
+    for (int Y = 195; Y >= 20; Y -= 5) QTest::mouseMove(&Subject.View, QPoint(35, Y));
+    EXPECT_TRUE(Inner->property("pressed").toBool());
+    EXPECT_EQ(List->property("contentY").toDouble(), 0);
+    QTest::mouseRelease(&Subject.View, Qt::LeftButton, {}, QPoint(35, 20));
+    EXPECT_FALSE(Inner->property("pressed").toBool());
+    delete List;
 }
 
-TEST(FaderQuick, AssistiveTechnologyHearsASliderWithItsLevel) {
-    QuickRig Rig(OneFader);
-    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(&Rig.Fader("a"));
-    ASSERT_NE(Accessible, nullptr);
-    EXPECT_EQ(Accessible->role(), QAccessible::Slider);
-    EXPECT_EQ(Accessible->text(QAccessible::Name), "Volume");
-    ASSERT_NE(Accessible->valueInterface(), nullptr);
-    QTest::mousePress(&Rig.View, Qt::LeftButton, {}, QPoint(35, 255));
-    QTest::mouseMove(&Rig.View, QPoint(35, 1000));
-    Rig.Ticks(30);
-    EXPECT_EQ(Accessible->valueInterface()->currentValue().toDouble(), -72.0);
+TEST(FaderQuick, OddSizesStandStillWithAWarningAndNeverOverflow) {
+    QuickSubject Subject("value: -30");
+    for (const double Height : {10.0, 3e9, double(INFINITY), double(NAN)}) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot travel|too short"));
+        Subject.Item()->setHeight(Height);
+        Subject.Press(QPoint(25, 5));
+        Subject.TickFor(300);
+        Subject.Release(QPoint(25, 5));
+        EXPECT_EQ(Subject.Value(), -30) << Height;
+    }
 }
 
 }  // namespace

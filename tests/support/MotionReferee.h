@@ -7,12 +7,12 @@
 
 #include <utility>
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include "TShiftState.h"
 
 // Drives a subject that moves by the motion rules, the demonstration's slider (SliderSubject.h)
-// or the shared core (CoreSubject.h), with a clock of its own, and checks after every event
+// or its motion alone (TickMotionSubject.h), with a clock of its own, and checks after every event
 // that it kept the rules of its profile: what a press, a drag, a release and a timer event may
 // do to the handle, the target and the repaints. Each operation returns what was broken, or
 // nothing.
@@ -55,7 +55,7 @@ class MotionReferee {
         FSubject.Advance(ClockStep);
         const TBefore Before = Now();
         FSubject.Tick();
-        const fader::Profile& Rules = FSubject.Profile();
+        const fader::TickProfile& Rules = FSubject.Profile();
         const std::uint32_t Elapsed = FSubject.Now() - FLastPress;
         const std::int64_t Limit = Before.Handle < Before.Target ? Rules.downStep
                                    : Elapsed > Rules.slowPhaseMs ? Rules.fastUpStep

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@ class SliderSubject {
   public:
     explicit SliderSubject(std::uint32_t ClockStart = 0) : FRig(249, ClockStart) {}
 
-    const fader::Profile& Profile() const { return FProfile; }
+    const fader::TickProfile& Profile() const { return FProfile; }
     int HandleTop() const { return FRig.Slider->HandleTop(); }
     int TargetTop() const { return FRig.Slider->TargetTop(); }
     int Height() const { return FRig.Slider->Height(); }
@@ -33,6 +33,6 @@ class SliderSubject {
     void Resize(int NewHeight) { FRig.Slider->SetHeight(NewHeight); }
 
   private:
-    const fader::Profile FProfile{};
+    const fader::TickProfile FProfile{};
     MotionRig FRig;
 };

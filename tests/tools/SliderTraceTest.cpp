@@ -128,7 +128,7 @@ TEST(SliderTrace, ProfileOptionsTraceAVariant) {
               "ms,handle_top,target_top,phase\n"
               "0,1,193,down\n15,41,193,down\n30,81,193,down\n45,121,193,down\n"
               "60,161,193,down\n75,193,193,rest\n");
-    const fader::Profile Variant =
+    const fader::TickProfile Variant =
         ParseTraceArguments(Words("--hold-off 1 --slow-phase 2 --slow-step 3 --fast-step 4 "
                                   "--down-step 5 press 1 @0"))
             .Options.Profile;

@@ -1,6 +1,6 @@
 #include "Trace.h"
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ std::uint64_t MostRowsOf(const TTraceOptions& Options) {
 }
 
 bool WriteTrace(const TTraceOptions& Options, std::ostream& Out) {
-    fader::Motion Motion(Options.Profile);
+    fader::TickMotion Motion(Options.Profile);
     Motion.setHeight(Options.Height);
 
     Out << "ms,handle_top,target_top,phase\n";

@@ -89,7 +89,7 @@ TTraceRequest ParseTraceArguments(const std::vector<std::string>& Arguments) {
             const auto Pixels = NumberOf<int>(Value, Why);
             if (!Pixels) return Mistake(Name + ": " + Why);
             if (*Pixels < 1) return Mistake(Name + ": must be at least 1 pixel");
-            fader::Profile& P = Options.Profile;
+            fader::TickProfile& P = Options.Profile;
             (Name == "--slow-step"   ? P.slowUpStep
              : Name == "--fast-step" ? P.fastUpStep
                                      : P.downStep) = *Pixels;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,7 @@ struct TTraceOptions {
     std::uint32_t ClockStart = 0;
     // A longer trace is refused, so that a slip of the finger writes no gigabytes.
     std::uint64_t MaxRows = 1'000'000;
-    fader::Profile Profile;
+    fader::TickProfile Profile;
     std::vector<TGestureStep> Steps;
 };
 

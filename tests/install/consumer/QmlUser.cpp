@@ -1,8 +1,7 @@
-// A QML window with a fader, pressed once: exits 0 when `import RateLimitedFader` found the
-// installed module and the press took the handle its first pixel toward the pressed point.
+// A QML window with a fader at -20 dB, resized: exits 0 when `import RateLimitedFader` found the
+// installed module, the level came from the QML and the resize kept it.
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -17,24 +16,20 @@ int main(int argc, char** argv) {
     component.setData(
         "import QtQuick\nimport RateLimitedFader\n"
         "Window { width: 49; height: 249; visible: true\n"
-        "  Fader { objectName: \"fader\"; anchors.fill: parent } }\n",
+        "  Fader { objectName: \"fader\"; anchors.fill: parent; value: -20; profile.downRate: 8 } "
+        "}\n",
         QUrl());
     auto* window = qobject_cast<QQuickWindow*>(component.create());
     if (!window) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
-    // Pointer events reach a window's items once the window shows.
     QElapsedTimer waited;
     waited.start();
     while (!window->isExposed() && waited.elapsed() < 10'000) QGuiApplication::processEvents();
+    window->resize(220, 500);
     QObject* fader = window->findChild<QObject*>("fader");
-    const QPointF at(25, 200);
-    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QGuiApplication::sendEvent(window, &press);
-    const bool moved = fader && fader->property("handleTop").toInt() == 1 &&
-                       fader->property("targetTop").toInt() == 193;
+    const bool kept = fader && fader->property("value").toDouble() == -20;
     delete window;
-    return moved ? 0 : 1;
+    return kept ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -8,17 +8,17 @@
 
 #include "TShiftState.h"
 
-// The shared motion core as a motion referee drives it, the way a control on it would: a
+// The demonstration's motion alone as a motion referee drives it, the way a control on it would: a
 // press of any button presses, a move with the left button held drags, a release of any
 // button releases, and a repaint is asked for whenever the handle moves.
-class CoreSubject {
+class TickMotionSubject {
   public:
-    explicit CoreSubject(std::uint32_t ClockStart = 0, fader::Profile Profile = {})
+    explicit TickMotionSubject(std::uint32_t ClockStart = 0, fader::TickProfile Profile = {})
         : FMotion(Profile), FNow(ClockStart) {
         Resize(249);
     }
 
-    const fader::Profile& Profile() const { return FMotion.profile(); }
+    const fader::TickProfile& Profile() const { return FMotion.profile(); }
     int HandleTop() const { return FMotion.handleTop(); }
     int TargetTop() const { return FMotion.targetTop(); }
     int Height() const { return FHeight; }
@@ -45,7 +45,7 @@ class CoreSubject {
     }
 
   private:
-    fader::Motion FMotion;
+    fader::TickMotion FMotion;
     std::uint32_t FNow;
     int FHeight = 0;
     std::size_t FRepaints = 0;

@@ -2,21 +2,21 @@
 
 #include <cstdint>
 
+#include "fader/Phase.h"
+
 namespace fader {
 
-// The numbers of the motion: how long a press holds the handle back, how long upward travel
-// stays slow, and how far the handle may go in one tick of the motion timer each way.
-struct Profile {
+// The numbers of the demonstration's motion: how long a press holds the handle back, how long
+// upward travel stays slow, and how far the handle may go in one event of its 15 ms timer each
+// way.
+struct TickProfile {
     std::uint32_t holdOffMs = 120;    // nothing moves until this long after the press
     std::uint32_t slowPhaseMs = 700;  // upward travel is slow until this long after the press
     int slowUpStep = 1, fastUpStep = 2, downStep = 15;  // pixels per tick
 };
 
-// Where the motion stands: at rest on its target, held off after the press, or travelling
-// down, slowly up, or fast up.
-enum class Phase { Resting, HeldOff, Down, UpSlow, UpFast };
-
-// The motion of a rate-limited fader's handle, free of any window system. A press anywhere
+// The demonstration's motion of a slider's handle in pixels per timer event, free of any window
+// system. (The reusable controls move in time instead: fader::Motion.) A press anywhere
 // sets a target for the handle, which is the pressed point's row as the handle's middle row,
 // and takes the handle one pixel toward it at once; each tick of the motion timer then moves
 // it toward the target, by nothing during the hold-off, then by up to slowUpStep pixels upward
@@ -24,17 +24,17 @@ enum class Phase { Resting, HeldOff, Down, UpSlow, UpFast };
 // downward (quieter). A drag with the press held moves the target, timed from the press; a
 // release stops the handle where it is. Times are a millisecond counter that wraps modulo
 // 2^32; every int y is taken.
-class Motion {
+class TickMotion {
   public:
     static constexpr int handleHeight = 15;
 
     // Throws std::invalid_argument for a step below 1 pixel.
-    explicit Motion(Profile profile = {});
+    explicit TickMotion(TickProfile profile = {});
 
-    const Profile& profile() const { return m_profile; }
+    const TickProfile& profile() const { return m_profile; }
     // New numbers for the motion from now on, the handle and the target staying where they
     // are. Throws std::invalid_argument for a step below 1 pixel.
-    void setProfile(Profile profile);
+    void setProfile(TickProfile profile);
 
     void setHeight(int height);              // the control's height in pixels; below 0 is 0
     void press(int y, std::uint32_t nowMs);  // a press at y
@@ -52,7 +52,7 @@ class Motion {
     void trackTo(int y);
     void stepTowardTarget();
 
-    Profile m_profile;
+    TickProfile m_profile;
     int m_height = 0;
     int m_handleTop = 0;
     int m_targetTop = 0;

@@ -1,4 +1,4 @@
-#include "fader/Motion.h"
+#include "fader/TickMotion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,39 +13,39 @@ constexpr int pointerToHandleTop = 7;
 
 }  // namespace
 
-Motion::Motion(Profile profile) {
+TickMotion::TickMotion(TickProfile profile) {
     setProfile(profile);
 }
 
-void Motion::setProfile(Profile profile) {
+void TickMotion::setProfile(TickProfile profile) {
     if (profile.slowUpStep < 1 || profile.fastUpStep < 1 || profile.downStep < 1)
-        throw std::invalid_argument("fader::Profile: every step must be at least 1 pixel");
+        throw std::invalid_argument("fader::TickProfile: every step must be at least 1 pixel");
     m_profile = profile;
 }
 
-void Motion::setHeight(int height) {
+void TickMotion::setHeight(int height) {
     m_height = std::max(height, 0);
 }
 
-int Motion::lowestTop() const {
+int TickMotion::lowestTop() const {
     return m_height - handleHeight;
 }
 
-void Motion::press(int y, std::uint32_t nowMs) {
+void TickMotion::press(int y, std::uint32_t nowMs) {
     m_pressTick = nowMs;
     trackTo(y);
     stepTowardTarget();
 }
 
-void Motion::drag(int y) {
+void TickMotion::drag(int y) {
     trackTo(y);
 }
 
-void Motion::release() {
+void TickMotion::release() {
     m_targetTop = m_handleTop;
 }
 
-void Motion::trackTo(int y) {
+void TickMotion::trackTo(int y) {
     // In 64 bits, so that no pointer y overflows; the lowest top wins over 0 on a control
     // shorter than the handle.
     const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - pointerToHandleTop, 0);
@@ -53,21 +53,19 @@ void Motion::trackTo(int y) {
         static_cast<int>(std::min<std::int64_t>(top, std::int64_t{m_height} - handleHeight));
 }
 
-void Motion::stepTowardTarget() {
+void TickMotion::stepTowardTarget() {
     if (m_handleTop == m_targetTop) return;
     m_handleTop += m_handleTop < m_targetTop ? 1 : -1;
 }
 
-Phase Motion::phase(std::uint32_t nowMs) const {
+Phase TickMotion::phase(std::uint32_t nowMs) const {
     if (m_handleTop == m_targetTop) return Phase::Resting;
     // Elapsed time in wrapping arithmetic, so the phases stay right across the counter's wrap.
-    const std::uint32_t elapsed = nowMs - m_pressTick;
-    if (elapsed < m_profile.holdOffMs) return Phase::HeldOff;
-    if (m_handleTop < m_targetTop) return Phase::Down;
-    return elapsed > m_profile.slowPhaseMs ? Phase::UpFast : Phase::UpSlow;
+    return PhaseOfTravel(nowMs - m_pressTick, m_handleTop < m_targetTop, m_profile.holdOffMs,
+                         m_profile.slowPhaseMs);
 }
 
-bool Motion::tick(std::uint32_t nowMs) {
+bool TickMotion::tick(std::uint32_t nowMs) {
     int limit = 0;
     switch (phase(nowMs)) {
         case Phase::Resting:

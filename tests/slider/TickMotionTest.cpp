@@ -1,8 +1,8 @@
-// The shared motion core, fader::Motion, as the reusable controls use it: the worked example,
-// what each number of a profile changes, every rule under random use, and bad profiles.
+// The demonstration's motion, fader::TickMotion, alone, as slider-trace runs it: the worked
+// example, what each number of a profile changes, every rule under random use, and bad profiles.
 #include <gtest/gtest.h>
 
-#include <fader/Motion.h>
+#include <fader/TickMotion.h>
 
 #include <cstdint>
 #include <limits>
@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "CoreSubject.h"
 #include "RandomUse.h"
+#include "TickMotionSubject.h"
 
 namespace {
 
 // The handle's top after the press and after each timer event, 15 ms apart, until it rests.
 std::vector<int> TraceOfAPress(std::uint32_t PressAt, int Y) {
-    fader::Motion Motion;
+    fader::TickMotion Motion;
     Motion.setHeight(249);
     Motion.press(Y, PressAt);
     std::vector<int> Tops{Motion.handleTop()};
@@ -29,7 +29,7 @@ std::vector<int> TraceOfAPress(std::uint32_t PressAt, int Y) {
     return Tops;
 }
 
-TEST(MotionCore, WorkedExampleStepByStepAcrossTheCountersWrapToo) {
+TEST(TickMotion, WorkedExampleStepByStepAcrossTheCountersWrapToo) {
     const std::vector<int> Expected = {1,  1,  1,  1,   1,   1,   1,   1,   16,  31, 46,
                                        61, 76, 91, 106, 121, 136, 151, 166, 181, 193};
     EXPECT_EQ(TraceOfAPress(0, 200), Expected);
@@ -39,8 +39,8 @@ TEST(MotionCore, WorkedExampleStepByStepAcrossTheCountersWrapToo) {
 // How far the handle moves at each timer event after a press, as runs of equal steps.
 using TRuns = std::vector<std::pair<int, int>>;  // step, how many timer events in a row
 
-TRuns StepsAfterAPress(const fader::Profile& Profile, int From, int PressY, int Ticks) {
-    fader::Motion Motion(Profile);
+TRuns StepsAfterAPress(const fader::TickProfile& Profile, int From, int PressY, int Ticks) {
+    fader::TickMotion Motion(Profile);
     Motion.setHeight(249);
     // The handle brought to From and left there, long before.
     Motion.press(From + 7, 0);
@@ -62,7 +62,7 @@ TRuns StepsAfterAPress(const fader::Profile& Profile, int From, int PressY, int 
 
 struct ProfileCase {
     const char* Name;
-    fader::Profile Profile;
+    fader::TickProfile Profile;
     int From;
     int PressY;
     TRuns Expected;  // for the first twelve or fifty timer events after the press
@@ -72,9 +72,9 @@ void PrintTo(const ProfileCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class MotionProfile : public testing::TestWithParam<ProfileCase> {};
+class TickMotionProfile : public testing::TestWithParam<ProfileCase> {};
 
-TEST_P(MotionProfile, ChangesExactlyTheNumberItNames) {
+TEST_P(TickMotionProfile, ChangesExactlyTheNumberItNames) {
     const ProfileCase& Case = GetParam();
     int Ticks = 0;
     for (const auto& [Step, Count] : Case.Expected) Ticks += Count;
@@ -95,34 +95,35 @@ const ProfileCase ProfileCases[] = {
     {"SlowerDownSteps", {120, 700, 1, 2, 7}, 0, 200, {{0, 7}, {7, 5}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(, MotionProfile, testing::ValuesIn(ProfileCases),
+INSTANTIATE_TEST_SUITE_P(, TickMotionProfile, testing::ValuesIn(ProfileCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Every rule, checked after every event of random use, for the defaults and for a profile
 // with every number changed.
-class MotionCoreRandomUse : public testing::TestWithParam<fader::Profile> {};
+class TickMotionRandomUse : public testing::TestWithParam<fader::TickProfile> {};
 
-TEST_P(MotionCoreRandomUse, KeepsEveryRuleOfItsProfile) {
+TEST_P(TickMotionRandomUse, KeepsEveryRuleOfItsProfile) {
     const std::uint32_t Seed = SeedForThisRun();
     SCOPED_TRACE("seed " + std::to_string(Seed) + " (set SLIDER_MOTION_SEED to repeat)");
     RandomUse Random(Seed);
-    MotionReferee<CoreSubject> Referee(static_cast<std::uint32_t>(Random.Pick(1 << 30)) * 4,
-                                       GetParam());
+    MotionReferee<TickMotionSubject> Referee(static_cast<std::uint32_t>(Random.Pick(1 << 30)) * 4,
+                                             GetParam());
     const auto [Event, Broken] = PlayRandomUse(Referee, Random, 100'000);
     EXPECT_FALSE(Broken) << "event " << Event << ", " << *Broken;
 }
 
-INSTANTIATE_TEST_SUITE_P(, MotionCoreRandomUse,
-                         testing::Values(fader::Profile{}, fader::Profile{250, 400, 3, 6, 40}));
+INSTANTIATE_TEST_SUITE_P(, TickMotionRandomUse,
+                         testing::Values(fader::TickProfile{},
+                                         fader::TickProfile{250, 400, 3, 6, 40}));
 
-TEST(MotionCore, AStepBelowOnePixelIsRefused) {
-    EXPECT_THROW(fader::Motion({120, 700, 0, 2, 15}), std::invalid_argument);
-    EXPECT_THROW(fader::Motion({120, 700, 1, -2, 15}), std::invalid_argument);
-    EXPECT_THROW(fader::Motion({120, 700, 1, 2, 0}), std::invalid_argument);
+TEST(TickMotion, AStepBelowOnePixelIsRefused) {
+    EXPECT_THROW(fader::TickMotion({120, 700, 0, 2, 15}), std::invalid_argument);
+    EXPECT_THROW(fader::TickMotion({120, 700, 1, -2, 15}), std::invalid_argument);
+    EXPECT_THROW(fader::TickMotion({120, 700, 1, 2, 0}), std::invalid_argument);
 }
 
-TEST(MotionCore, AnyRowAndAnyHeightGiveTheClampedTarget) {
-    fader::Motion Motion;
+TEST(TickMotion, AnyRowAndAnyHeightGiveTheClampedTarget) {
+    fader::TickMotion Motion;
     Motion.setHeight(std::numeric_limits<int>::min());
     Motion.press(std::numeric_limits<int>::max(), 0);
     EXPECT_EQ(Motion.targetTop(), -15);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "fader/Phase.h"
+#include "fader/Profile.h"
+#include "fader/core_export.h"
+
+namespace fader {
+
+// The motion of a rate-limited volume fader, free of any window system and of pixels: a
+// position on the fader's travel, from 0 at the bottom (quietest) to 1 at the top (loudest).
+//
+// A press sets a target; while it is held, the position travels toward the target, by nothing
+// during the hold-off, then upward (louder) at the slow rate until the slow phase ends and the
+// fast rate after it, and downward (quieter) at the down rate; a drag moves the target, timed
+// from the press; the release stops the position where it is. Travel is measured in time, so
+// neither the fader's size nor how often advance() is called changes how fast the level may
+// rise; a late call moves no further than one tick interval's worth, so a stall never makes
+// up for lost time with a jump. No touch takes the position above the ceiling, unless code put
+// it there, from where a touch can only lower it.
+//
+// Code sets the position at once (a saved level, a device's real level): that is not a touch.
+// While a press is held the newest such position waits for the release, so nothing pulls the
+// handle from under the finger.
+//
+// Times are a millisecond counter that wraps modulo 2^32. A counter that steps backward
+// passes no time, so it never shortens the hold-off.
+class FADER_CORE_EXPORT Motion {
+  public:
+    // Throws std::invalid_argument for a profile that ProblemWith() finds fault with.
+    explicit Motion(Profile profile = {});
+
+    const Profile& profile() const { return m_profile; }
+    // New numbers from now on; the position and the target stay. Throws as the constructor.
+    void setProfile(const Profile& profile);
+    // The period of the caller's timer, at least 1 ms: the most time one advance() counts.
+    std::uint32_t tickInterval() const { return m_tickIntervalMs; }
+    void setTickInterval(std::uint32_t milliseconds);
+
+    double position() const { return m_position; }
+    double target() const { return m_target; }
+    bool isHeld() const { return m_held; }
+    bool isTravelling() const { return m_position != m_target; }
+    Phase phase() const;
+
+    // The highest a touch may take the position, 0 ... 1; 1 unless set.
+    double ceiling() const { return m_ceiling; }
+    void setCeiling(double ceiling);
+
+    // A position from code, taken into 0 ... 1; NaN is refused with std::invalid_argument.
+    // While a press is held it waits for the release; otherwise it stops any travel.
+    void setPosition(double position);
+    std::optional<double> pendingPosition() const { return m_pending; }
+
+    void press(double target, std::uint32_t nowMs);
+    void drag(double target);  // only while held
+    void release();
+    // A target reached under the same rules with no hand on the fader, as assistive technology
+    // asks for a level: timed from now, and at rest once there. Ignored while a press is held.
+    void seek(double target, std::uint32_t nowMs);
+    // The travel given up, as when the control loses its input: the position stays, nothing
+    // is held, and a position that code set meanwhile takes effect.
+    void stop() { release(); }
+
+    // One step of the caller's timer; true if the position moved.
+    bool advance(std::uint32_t nowMs);
+
+  private:
+    double touchTarget(double wanted) const;
+    void startTravel(double target, std::uint32_t nowMs);
+
+    Profile m_profile;
+    std::uint32_t m_tickIntervalMs = 15;
+    double m_position = 0;
+    double m_target = 0;
+    double m_ceiling = 1;
+    bool m_held = false;
+    std::optional<double> m_pending;
+    std::uint32_t m_lastMs = 0;
+    std::uint64_t m_travelMs = 0;  // time counted since the press
+};
+
+}  // namespace fader
