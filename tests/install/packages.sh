@@ -12,8 +12,13 @@ root=$(mktemp -d)
 trap 'stop_session; rm -rf "$root"' EXIT
 
 program=$(ls "$packages"/tarvello_*.deb) development=$(ls "$packages"/librate-limited-fader-dev_*.deb)
-check_that "both packages are built" test -f "$program" -a -f "$development"
-check_none "lintian reports no error" "$(lintian "$program" "$development" 2>/dev/null | grep '^E:')"
+runtime=$(ls "$packages"/librate-limited-fader0_*.deb) qml=$(ls "$packages"/qml6-module-ratelimitedfader_*.deb)
+check_that "the four packages are built" test -f "$program" -a -f "$development" -a -f "$runtime" -a -f "$qml"
+check_none "lintian reports no error" "$(lintian "$program" "$development" "$runtime" "$qml" 2>/dev/null | grep '^E:')"
+check_that "the QML module depends on the libraries" \
+    bash -c "dpkg-deb -f '$qml' Depends | grep -q librate-limited-fader0"
+check_that "the development package on Qt's" \
+    bash -c "dpkg-deb -f '$development' Depends | grep -q qt6-declarative-dev"
 check_that "the dependencies come from the binaries" \
     bash -c "dpkg-deb -f '$program' Depends | grep -q libqt6widgets6"
 dpkg-deb -x "$program" "$root"
