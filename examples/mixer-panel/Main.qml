@@ -2,7 +2,8 @@ import QtQuick
 import RateLimitedFader
 
 // Eight channels of a touch panel's mixer, each a rate-limited fader in the panel's own skin:
-// dark, the channel's name above, its level in dB below.
+// dark, the channel's name above, its level in dB below. Each opens at the level its channel
+// has, as a panel opens at a device's real levels.
 Rectangle {
     id: panel
     width: 8 * 90 + 20
@@ -14,15 +15,20 @@ Rectangle {
         y: 20
         spacing: 40
         Repeater {
-            model: ["Vocal", "Guitar", "Bass", "Keys", "Drums", "Choir", "FX", "Main"]
+            model: [
+                { name: "Vocal", level: -24 }, { name: "Guitar", level: -48 },
+                { name: "Bass", level: -72 }, { name: "Keys", level: -24 },
+                { name: "Drums", level: -24 }, { name: "Choir", level: -48 },
+                { name: "FX", level: -72 }, { name: "Main", level: 0 }
+            ]
             delegate: Column {
-                required property string modelData
+                required property var modelData
                 required property int index
                 spacing: 8
 
                 Text {
                     width: 50
-                    text: modelData
+                    text: modelData.name
                     color: "#d0d4dc"
                     font.pixelSize: 13
                     horizontalAlignment: Text.AlignHCenter
@@ -32,6 +38,7 @@ Rectangle {
                     objectName: "channel" + index
                     width: 50
                     height: 300
+                    value: modelData.level
                     background: Rectangle {
                         color: "#2a2d34"
                         radius: 6

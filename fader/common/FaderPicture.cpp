@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace fader {
@@ -53,6 +54,15 @@ void PaintFaderBackground(QPainter& Painter, const QSize& Size, const QPalette& 
 
 void PaintFaderHandle(QPainter& Painter, const QRect& Area) {
     Outlined(Painter, Area, Qt::red, Qt::yellow);
+}
+
+QSize WholePixels(const QSizeF& Size) {
+    // QPainter's own limit on a side is far below the int range.
+    static constexpr double Most = 1 << 24;
+    const auto Whole = [](double Side) {
+        return std::isnan(Side) ? 0 : static_cast<int>(std::clamp(std::round(Side), 0.0, Most));
+    };
+    return {Whole(Size.width()), Whole(Size.height())};
 }
 
 QRect DefaultHandleArea(const QSize& Size, double Offset, int HandleLength,

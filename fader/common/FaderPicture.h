@@ -32,6 +32,9 @@ FADER_COMMON_EXPORT QString LevelText(double level);
 FADER_COMMON_EXPORT void PaintFaderBackground(QPainter& Painter, const QSize& Size,
                                               const QPalette& Palette, const FaderMarks& Marks);
 FADER_COMMON_EXPORT void PaintFaderHandle(QPainter& Painter, const QRect& Area);
+// A size from Qt Quick in whole pixels, any double taken: NaN as 0, beyond what a picture can
+// hold as the most it can.
+FADER_COMMON_EXPORT QSize WholePixels(const QSizeF& Size);
 // Where the default handle of a fader of Size stands at Offset pixels along its travel.
 FADER_COMMON_EXPORT QRect DefaultHandleArea(const QSize& Size, double Offset, int HandleLength,
                                             Qt::Orientation Orientation);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTouchEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "FaderParts.h"
 #include "MotionDriver.h"
@@ -61,7 +63,7 @@ void FaderItemPrivate::placeParts() {
         defaultBackground->setMarks(
             FaderMarks{q->to(), q->from(), driver->ceilingOffset(), orientation, mirrored()});
     if (defaultHandle) {
-        const QRect area = DefaultHandleArea(q->size().toSize(), 0, 15, orientation);
+        const QRect area = DefaultHandleArea(WholePixels(q->size()), 0, 15, orientation);
         defaultHandle->setSize(area.size());
         if (orientation == Qt::Vertical)
             defaultHandle->setX(area.x());
@@ -136,7 +138,11 @@ class FaderItemAccessible final : public QAccessibleObject,
         const QQuickWindow* shown = fader()->window();
         if (!shown) return {};
         const QRectF scene = fader()->mapRectToScene(fader()->boundingRect());
-        return {shown->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize()};
+        const QPointF corner = shown->mapToGlobal(scene.topLeft());
+        const auto whole = [](double along) {
+            return std::isnan(along) ? 0 : static_cast<int>(std::clamp(along, -1e9, 1e9));
+        };
+        return {QPoint(whole(corner.x()), whole(corner.y())), WholePixels(scene.size())};
     }
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return LevelText(m_driver.value());

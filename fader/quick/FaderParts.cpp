@@ -19,7 +19,7 @@ void FaderBackground::setMarks(const FaderMarks& marks) {
 }
 
 void FaderBackground::paint(QPainter* painter) {
-    PaintFaderBackground(*painter, size().toSize(), QGuiApplication::palette(), m_marks);
+    PaintFaderBackground(*painter, WholePixels(size()), QGuiApplication::palette(), m_marks);
 }
 
 FaderHandle::FaderHandle(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -27,7 +27,7 @@ FaderHandle::FaderHandle(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void FaderHandle::paint(QPainter* painter) {
-    PaintFaderHandle(*painter, QRect(QPoint(0, 0), size().toSize()));
+    PaintFaderHandle(*painter, QRect(QPoint(0, 0), WholePixels(size())));
 }
 
 }  // namespace fader

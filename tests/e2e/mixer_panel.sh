@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # The example mixer panel in a real X server, as a user tries it: every fader opens at its
-# quietest, a tap shorter than the hold-off moves nothing, a held press takes a handle up to the
-# pressed point, and the readout under it follows.
+# channel's level, a tap shorter than the hold-off moves nothing, a held press takes a handle up
+# to the pressed point, and the readout under it follows.
 # Then the window is closed as a user closes it.
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/xsession.sh"
 source "$here/../support/checks.sh"
 trap stop_session EXIT
-program=$1 close_request=$2
+# The scene graph backend: "software", Qt Quick's software renderer, or "default", on the GL
+# that Mesa emulates, as a user's machine without a graphics driver has it.
+program=$1 close_request=$2 backend=${3:-software}
 
 start_x_server || exit 1
-# Qt Quick's software renderer: Xvfb has no graphics card, and the GL that Mesa emulates for it
-# keeps 5 KiB that LeakSanitizer reports at the close, in its own modules, gone by then.
-QT_QUICK_BACKEND=software "$program" >"$SESSION_DIR/program.log" 2>&1 &
+backend_environment=(QT_QUICK_BACKEND=software)
+if [[ $backend == default ]]; then
+    backend_environment=(-u QT_QUICK_BACKEND)
+    # Under AddressSanitizer, LeakSanitizer is off for this backend alone: in about one run of
+    # five it finds a few hundred bytes at the exit whose stack ends in Qt Core (Debian's Qt has
+    # no frame pointers for the unwinder), and Mesa's GL modules that own the rest are unloaded
+    # by then, so no suppression can name them. Every other check of AddressSanitizer stays on,
+    # and the software renderer's run keeps the leak check.
+    ldd "$program" | grep -q libasan &&
+        backend_environment+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+fi
+env "${backend_environment[@]}" "$program" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mixer panel$' | head -n 1)
 [[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window did not appear"; finish; }
@@ -26,16 +37,25 @@ handle_top() {
     convert "$1" -crop "1x400+$(column "$2")+$Y" +repage txt:- |
         awk -F'[,: ]+' '/#FFD9A0/ { print $2; exit }'
 }
+# The first picture once two in a row agree: the first frames may still be drawing the text.
+picture() { convert "$1" -format '%#' info:; }
 screenshot "$SESSION_DIR/start.png"
+for _ in $(seq 20); do
+    sleep 0.25
+    screenshot "$SESSION_DIR/again.png"
+    [[ $(picture "$SESSION_DIR/start.png") == $(picture "$SESSION_DIR/again.png") ]] && break
+    mv "$SESSION_DIR/again.png" "$SESSION_DIR/start.png"
+done
+# The faders are 300 pixels high with a 15-pixel handle, from -72 dB at the bottom to 0 at the
+# top: the handle's top stands 285 pixels below the fader's at -72, 95 at -24, 190 at -48.
 top=$(handle_top "$SESSION_DIR/start.png" 1)
 [[ -n $top ]] || { fail "no fader handle on the screen"; finish; }
-check_equal "every handle at the same place" "$top $top $top $top $top $top $top $top" \
-    "$(for n in 1 2 3 4 5 6 7 8; do handle_top "$SESSION_DIR/start.png" "$n"; done | xargs)"
+fader_top=$((top - 95))
+check_equal "every handle at its channel's level" \
+    "95 190 285 95 95 190 285 0" \
+    "$(for n in 1 2 3 4 5 6 7 8; do echo $(($(handle_top "$SESSION_DIR/start.png" "$n") - fader_top)); done | xargs)"
 
-# The faders are 300 pixels high with a 15-pixel handle: at the quietest, the handle's top is
-# 285 below the fader's.
-fader_top=$((top - 285))
-xdotool mousemove "$(column 5)" "$((Y + fader_top + 100))" click 1
+xdotool mousemove "$(column 5)" "$((Y + fader_top + 30))" click 1
 sleep 0.5
 screenshot "$SESSION_DIR/tap.png"
 check_equal "a tap on channel 5 moves nothing" "$top" "$(handle_top "$SESSION_DIR/tap.png" 5)"
@@ -50,11 +70,11 @@ done
 xdotool mouseup 1
 check_equal "a held press takes channel 3 up to the pressed point" "$((fader_top + 93))" \
     "$(handle_top "$SESSION_DIR/held.png" 3)"
-# The readout under channel 3: no longer the picture of "-72.0 dB" that channel 1 still shows.
+# The readout under channel 3: no longer the picture of "-72.0 dB" it showed.
 readout() { convert "$1" -crop "50x16+$((X + 20 + 90 * ($2 - 1)))+$((Y + fader_top + 308))" +repage -format '%#' info:; }
 check_that "channel 3's readout changed" test "$(readout "$SESSION_DIR/held.png" 3)" != \
     "$(readout "$SESSION_DIR/start.png" 3)"
-check_equal "channel 1's readout did not" "$(readout "$SESSION_DIR/start.png" 1)" \
+check_equal "channel 1's readout did not change" "$(readout "$SESSION_DIR/start.png" 1)" \
     "$(readout "$SESSION_DIR/held.png" 1)"
 
 close_program "$close_request"

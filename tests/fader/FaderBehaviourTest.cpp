@@ -118,6 +118,27 @@ TEST_P(FaderBehaviour, AHeldPressRisesAtTheProfilesRateInTimeAndTheReleaseStopsI
     EXPECT_EQ(Subject->Value(), Held);
 }
 
+// Neither the fader's size nor a resize while it travels changes how fast the level rises.
+TEST_P(FaderBehaviour, TheRiseIsTheSameOnAnyHeightAndAcrossAResize) {
+    std::vector<double> Levels;
+    for (const int Height : {100, 249, 600, 0}) {
+        Subject = GetParam().Make();
+        Subject->Resize(49, Height ? Height : 600);
+        Subject->Press(QPoint(25, 0));
+        if (!Height) {
+            Subject->TickFor(500);
+            Subject->Resize(49, 100);  // shrunk while travelling
+            Subject->TickFor(495);
+        } else {
+            Subject->TickFor(995);
+        }
+        Levels.push_back(Subject->Value());
+        const double Position = Subject->Fader()->property("position").toDouble();
+        EXPECT_TRUE(Position >= 0 && Position <= 1) << Position;
+    }
+    for (const double Level : Levels) EXPECT_NEAR(Level, Levels[0], 1e-9);
+}
+
 TEST_P(FaderBehaviour, QuieterIsFastWhateverTheRange) {
     Subject->Set("from", -100);
     Subject->Set("to", 20);
@@ -224,9 +245,15 @@ TEST_P(FaderBehaviour, ASlotMayDeleteTheFaderOnAnyOfItsSignals) {
     for (const char* Signal : {"pressedChanged", "valueChanged", "moved"}) {
         Subject = GetParam().Make();
         Subject->OnSignal(Signal, [this] { Subject->Destroy(); });
+        const auto Deleted = [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
         Subject->Press(Top);
+        Deleted();
         if (Subject->Fader()) Subject->TickFor(300);
+        Deleted();
         if (Subject->Fader()) Subject->Set("value", -10);
+        Deleted();
         EXPECT_EQ(Subject->Fader(), nullptr) << Signal;
     }
 }

@@ -167,7 +167,9 @@ class QuickSubject final : public FaderSubject {
     void SetVisible(bool Visible) override { Item()->setVisible(Visible); }
     QImage Picture() override { return View.grabWindow().copy(10, 10, 49, 249); }
     QWindow* Window() override { return &View; }
-    void Destroy() override { delete Item(); }
+    // As QML's destroy() does: Qt Quick's own delivery of a press still holds the item when a
+    // slot runs, so an item deleted at once there takes Qt Quick down with it.
+    void Destroy() override { Item()->deleteLater(); }
     void OnSignal(const std::string& Name, std::function<void()> Slot) override {
         Connect<fader::FaderItem>(qobject_cast<fader::FaderItem*>(Item()), Name, std::move(Slot));
     }

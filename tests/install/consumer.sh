@@ -19,7 +19,7 @@ qml=$work/prefix/${qml#/usr/}
 check_that "the QML module in Qt's layout" test -f "$qml/RateLimitedFader/qmldir"
 check_that "the libraries carry their SONAMEs" test -L "$work/prefix/$libdir/libRateLimitedFaderQuick.so.0"
 cp -r "$here/consumer" "$work/source"
-# The libraries are static: a consumer of a build under the sanitizers builds with them too.
+# A consumer of a build under the sanitizers builds with them too, as its libraries were.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 if cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
     -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
