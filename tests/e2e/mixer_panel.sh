@@ -70,12 +70,21 @@ done
 xdotool mouseup 1
 check_equal "a held press takes channel 3 up to the pressed point" "$((fader_top + 93))" \
     "$(handle_top "$SESSION_DIR/held.png" 3)"
-# The readout under channel 3: no longer the picture of "-72.0 dB" it showed.
-readout() { convert "$1" -crop "50x16+$((X + 20 + 90 * ($2 - 1)))+$((Y + fader_top + 308))" +repage -format '%#' info:; }
-check_that "channel 3's readout changed" test "$(readout "$SESSION_DIR/held.png" 3)" != \
-    "$(readout "$SESSION_DIR/start.png" 3)"
-check_equal "channel 1's readout did not change" "$(readout "$SESSION_DIR/start.png" 1)" \
-    "$(readout "$SESSION_DIR/held.png" 1)"
+# The readouts, as pixels that differ between the first picture and the held one. On the GL
+# backend a text that did not change may still differ in a pixel or two between frames, as its
+# glyphs move to a new cache: a changed readout differs in many more.
+readout_changes() {
+    local area
+    area=50x16+$((X + 20 + 90 * ($1 - 1)))+$((Y + fader_top + 308))
+    convert "$SESSION_DIR/start.png" -crop "$area" +repage "$SESSION_DIR/readout-start.png"
+    convert "$SESSION_DIR/held.png" -crop "$area" +repage "$SESSION_DIR/readout-held.png"
+    compare -metric AE -fuzz 10% "$SESSION_DIR/readout-start.png" "$SESSION_DIR/readout-held.png" \
+        null: 2>&1
+}
+changes=$(readout_changes 3)
+check_that "channel 3's readout changed: $changes pixels" test "${changes%.*}" -gt 40
+changes=$(readout_changes 1)
+check_that "channel 1's readout did not: $changes pixels" test "${changes%.*}" -lt 8
 
 close_program "$close_request"
 check_equal "the panel ends well when its window is closed" 0 "$CLOSED_STATUS"
