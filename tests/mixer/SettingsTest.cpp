@@ -1,0 +1,108 @@
+// The mixer's settings file: what it sets, and one line naming the file, the line, the column
+// and the key for each kind of fault.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "mixer/Settings.h"
+
+namespace {
+
+// A settings file with the text given, removed again at the end of the test.
+class SettingsFile {
+  public:
+    explicit SettingsFile(const std::string& Text) {
+        char Name[] = "/tmp/mixer-settings-XXXXXX";
+        const int Descriptor = mkstemp(Name);
+        EXPECT_GE(Descriptor, 0);
+        close(Descriptor);
+        Path = Name;
+        std::ofstream(Path) << Text;
+    }
+    ~SettingsFile() { std::remove(Path.c_str()); }
+
+    std::string Path;
+};
+
+TEST(Settings, ChannelsTakeTheDefaultsAndTheirOwnKeys) {
+    const SettingsFile File(
+        "[defaults]\nceiling = -3.0\nguard = true\nslow_up_rate = 0.2\nhold_off = 200\n\n"
+        "[[channel]]\nlabel = \"Stage left\"\nsink = \"alsa_output.stage\"\nceiling = -6\n\n"
+        "[[channel]]\nlabel = \"Music\"\nstream = \"mpv\"\nguard = false\n");
+    const auto Read = mixer::ReadSettings(File.Path, true);
+    ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Read)) << std::get<std::string>(Read);
+    const auto& Settings = std::get<mixer::Settings>(Read);
+    ASSERT_EQ(Settings.channels.size(), 2u);
+    const mixer::ChannelSettings& Stage = Settings.channels[0];
+    EXPECT_EQ(Stage.label, "Stage left");
+    EXPECT_EQ(Stage.kind, mixer::ChannelSettings::Kind::Sink);
+    EXPECT_EQ(Stage.target, "alsa_output.stage");
+    EXPECT_EQ(Stage.ceiling, -6);
+    EXPECT_TRUE(Stage.guard);
+    EXPECT_EQ(Stage.profile.slowUpRate, 0.2);
+    EXPECT_EQ(Stage.profile.holdOffMs, 200u);
+    const mixer::ChannelSettings& Music = Settings.channels[1];
+    EXPECT_EQ(Music.kind, mixer::ChannelSettings::Kind::Stream);
+    EXPECT_EQ(Music.ceiling, -3);
+    EXPECT_FALSE(Music.guard);
+    EXPECT_EQ(Settings.defaults.ceiling, -3);
+}
+
+TEST(Settings, NoFileIsEveryDeviceWithTheDefaultsUnlessOneWasAskedFor) {
+    const auto Missing = mixer::ReadSettings("/nonexistent/mixer.toml", false);
+    ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Missing));
+    EXPECT_TRUE(std::get<mixer::Settings>(Missing).channels.empty());
+    EXPECT_EQ(std::get<mixer::Settings>(Missing).defaults.ceiling, 0);
+    const auto Asked = mixer::ReadSettings("/nonexistent/mixer.toml", true);
+    EXPECT_EQ(std::get<std::string>(Asked), "/nonexistent/mixer.toml: no such file");
+}
+
+struct BadFile {
+    const char* Name;
+    const char* Text;
+    const char* Says;  // after the file's path
+};
+
+void PrintTo(const BadFile& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class BadSettings : public testing::TestWithParam<BadFile> {};
+
+TEST_P(BadSettings, GetOneLineNamingTheFileTheLineAndTheKey) {
+    const SettingsFile File(GetParam().Text);
+    const auto Read = mixer::ReadSettings(File.Path, true);
+    ASSERT_TRUE(std::holds_alternative<std::string>(Read));
+    EXPECT_EQ(std::get<std::string>(Read), File.Path + GetParam().Says);
+}
+
+const BadFile BadFiles[] = {
+    {"SyntaxError", "[defaults]\nceiling = = 3\n",
+     ":2:11: Error while parsing value: could not determine value type"},
+    {"UnknownKey", "[defaults]\nceilng = 3.0\n",
+     ":2:1: defaults.ceilng: is not a key of [defaults]"},
+    {"UnknownTopKey", "volume = 3\n", ":1:1: volume: is not a key of the mixer's settings"},
+    {"CeilingNotANumber", "[[channel]]\nsink = \"a\"\nceiling = \"-6 dB\"\n",
+     ":3:11: ceiling: must be a number"},
+    {"CeilingNotFinite", "[defaults]\nceiling = inf\n", ":2:11: ceiling: must be a finite number"},
+    {"GuardNotABoolean", "[defaults]\nguard = 1\n", ":2:9: guard: must be true or false"},
+    {"NegativeRate", "[defaults]\ndown_rate = -1\n",
+     ":2:13: down_rate: must be a number of travels per second above 0"},
+    {"FractionOfAMillisecond", "[defaults]\nhold_off = 1.5\n",
+     ":2:12: hold_off: must be a whole number of milliseconds from 0 to 60000"},
+    {"ChannelWithoutDevice", "[[channel]]\nlabel = \"x\"\n",
+     ":1:1: channel: names no device: give sink = \"...\" or stream = \"...\""},
+    {"ChannelWithTwoDevices", "[[channel]]\nsink = \"a\"\nstream = \"b\"\n",
+     ":3:1: stream: a channel names one device, a sink or a stream"},
+    {"DeviceInDefaults", "[defaults]\nsink = \"a\"\n",
+     ":2:1: defaults.sink: names a device, which only a channel may"},
+    {"UnknownChannelKey", "[[channel]]\nsink = \"a\"\nvolume = 3\n",
+     ":3:1: channel.volume: is not a key of a [[channel]]"},
+};
+INSTANTIATE_TEST_SUITE_P(, BadSettings, testing::ValuesIn(BadFiles),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
