@@ -2,8 +2,9 @@
 //   bench_fader_panel rest faders|rectangles
 //       eight resting faders, or the same window with eight plain rectangles, until stopped
 //   bench_fader_panel press COUNT
-//       a real press on a fader handled, and the frame that shows it made, without the
-//       platform's wait before the frame; prints "press p50 MS p99 MS max MS count N"
+//       a real press on a fader handled, and the frame that shows it pressed made, without the
+//       platform's wait before the frame; prints "press p50 MS p99 MS max MS count N". The
+//       handle travels only after the hold-off: what a press shows at once is its handle lit.
 //   bench_fader_panel travel SECONDS
 //       64 faders, eight of them travelling at once the whole time; prints how long each frame
 //       took to make, from the scene's synchronisation to its swap, as
@@ -27,11 +28,11 @@
 
 namespace {
 
-QByteArray Panel(int Count, const char* Type) {
+QByteArray Panel(int Count, const char* Type, const QByteArray& Settings = {}) {
     return "import QtQuick\nimport RateLimitedFader\nFlow { width: " +
            QByteArray::number(std::min(Count, 16) * 60) +
            "; spacing: 11\n Repeater { model: " + QByteArray::number(Count) + "; " + Type +
-           " { width: 49; height: 249 } } }\n";
+           " { width: 49; height: 249; " + Settings + " } } }\n";
 }
 
 std::unique_ptr<QQuickView> Show(const QByteArray& Source) {
@@ -81,12 +82,12 @@ class FrameCost final {
 };
 
 int PressToFrame(int Count) {
-    const auto View = Show(Panel(1, "Fader"));
+    const auto View = Show(Panel(1, "Fader",
+                                 "id: fader; handle: Rectangle { x: 20; width: 24; height: 15; "
+                                 "color: fader.pressed ? \"orange\" : \"yellow\" }"));
     FrameCost Cost(*View);
     std::vector<double> Latencies;
     for (int Index = 0; Index < Count; ++Index) {
-        // Alternately far below and at the top: each press moves the handle its first pixel,
-        // down from 0 to 1 and back up.
         const QPointF At(25, Index % 2 ? 0 : 240);
         const std::size_t FramesBefore = Cost.Frames.size();
         QElapsedTimer Timer;

@@ -1,0 +1,109 @@
+import QtQuick
+import RateLimitedFader
+
+// The mixer's window: a strip per channel, each with its name, a fader that moves the real
+// level at the profile's rates, the level in dB and the ceiling's mark; what the server says
+// when it is not there.
+Window {
+    id: window
+    title: "Tarvello mixer"
+    width: Math.max(strips.count, 4) * (stripWidth + 12) + 24
+    height: 480
+    visible: true
+    color: "#1b1d22"
+
+    // Wide enough for a finger at the screen's scale: about 15 mm.
+    readonly property real stripWidth: Math.max(60, Screen.pixelDensity * 15)
+
+    Text {
+        id: status
+        objectName: "status"
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+        visible: !mixer.connected
+        text: mixer.status
+        color: "#ffb070"
+        font.pixelSize: 15
+        wrapMode: Text.Wrap
+    }
+
+    ListView {
+        id: strips
+        objectName: "strips"
+        anchors { fill: parent; margins: 12; topMargin: status.visible ? status.height + 24 : 12 }
+        orientation: ListView.Horizontal
+        spacing: 12
+        interactive: false
+        model: mixer
+        delegate: Column {
+            id: strip
+            required property int index
+            required property string label
+            required property double level
+            required property bool available
+            required property bool muted
+            required property double ceiling
+            width: window.stripWidth
+            spacing: 6
+            opacity: available && mixer.connected ? 1 : 0.4
+
+            Text {
+                width: parent.width
+                text: strip.label
+                color: "#d0d4dc"
+                font.pixelSize: 13
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Fader {
+                objectName: "fader" + strip.index
+                width: parent.width
+                height: strips.height - 60
+                law: Fader.MixingDesk
+                value: strip.level
+                ceiling: strip.ceiling
+                enabled: strip.available && mixer.connected
+                Accessible.name: strip.label
+                onPressedChanged: pressed ? mixer.touchBegan(strip.index)
+                                          : mixer.touchEnded(strip.index)
+                onMoved: mixer.moved(strip.index, value)
+                background: Rectangle {
+                    color: "#2a2d34"
+                    radius: 6
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 10
+                        width: 4
+                        height: parent.height - 20
+                        radius: 2
+                        color: "#111317"
+                    }
+                    // The ceiling: no touch goes above this line.
+                    Rectangle {
+                        x: 4
+                        width: parent.width - 8
+                        height: 2
+                        y: (1 - parent.parent.positionAt(strip.ceiling)) * (parent.height - 24) + 11
+                        color: "#e04040"
+                    }
+                }
+                handle: Rectangle {
+                    x: 4
+                    width: parent.width - 8
+                    height: 24
+                    radius: 4
+                    color: strip.muted ? "#707070" : "#ff8c00"
+                    border.color: "#ffd9a0"
+                }
+            }
+            Text {
+                objectName: "readout" + strip.index
+                width: parent.width
+                text: strip.muted ? "muted" : isFinite(strip.level) ? strip.level.toFixed(1) + " dB"
+                                                                     : "-∞ dB"
+                color: "#8a90a0"
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+    }
+}

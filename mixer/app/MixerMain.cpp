@@ -1,0 +1,92 @@
+// tarvello-mixer: a touch mixer for the sound server whose faders raise a level no faster than
+// their profile allows.
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <cstdio>
+#include <variant>
+
+#include "PulseBackend.h"
+#include "StripModel.h"
+#include "mixer/Settings.h"
+
+namespace {
+
+QString DefaultSettingsPath() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty()) config = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
+    return config + QStringLiteral("/tarvello/mixer.toml");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line first, so that --help, --version and a bad settings file need no
+    // display.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A touch mixer for the sound server: each fader sets a device's or an application's "
+        "volume, rising no faster than its profile allows, never above its ceiling."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption config(
+        QStringLiteral("config"),
+        QStringLiteral("The settings file (default: $XDG_CONFIG_HOME/tarvello/mixer.toml)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral("The sound server to connect to, as PULSE_SERVER gives it."),
+        QStringLiteral("SERVER"));
+    const QCommandLineOption fullScreen(QStringLiteral("fullscreen"),
+                                        QStringLiteral("Fill the screen, as a touch panel does."));
+    parser.addOptions({help, version, config, server, fullScreen});
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "tarvello-mixer: %s\nSee tarvello-mixer --help.\n",
+                     qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::printf(
+            "Usage: tarvello-mixer [--config FILE] [--server SERVER] [--fullscreen]\n%s\n\n%s",
+            qPrintable(parser.applicationDescription()),
+            qPrintable(parser.helpText().section(QLatin1Char('\n'), 2)));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("tarvello-mixer %s\n", MIXER_VERSION);
+        return 0;
+    }
+    const bool named = parser.isSet(config);
+    const QString path = named ? parser.value(config) : DefaultSettingsPath();
+    auto read = mixer::ReadSettings(path.toStdString(), named);
+    if (const auto* fault = std::get_if<std::string>(&read)) {
+        std::fprintf(stderr, "tarvello-mixer: %s\n", fault->c_str());
+        return 2;
+    }
+
+    QGuiApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("tarvello-mixer"));
+    application.setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
+    mixer::StripModel strips(std::get<mixer::Settings>(std::move(read)));
+    mixer::PulseBackend backend(strips, parser.value(server).toStdString());
+    strips.setBackend(&backend);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral(MIXER_QML_DIR));
+    engine.rootContext()->setContextProperty(QStringLiteral("mixer"), &strips);
+    engine.load(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) return 1;
+    if (parser.isSet(fullScreen)) window->showFullScreen();
+    backend.start();
+    return QGuiApplication::exec();
+}

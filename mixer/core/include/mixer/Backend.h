@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "mixer/Settings.h"
+
+namespace mixer {
+
+// A device's level as a backend reports it.
+struct DeviceState {
+    std::string key;  // the backend's own name for it, stable while it exists
+    ChannelSettings::Kind kind = ChannelSettings::Kind::Sink;
+    std::string name;         // what settings name it by: a sink's name, a stream's application
+    std::string description;  // what a user knows it by
+    std::string iconName;
+    double levelDb = 0;
+    bool muted = false;
+};
+
+// What a backend tells: devices as they come and change, devices that go, when the devices
+// there were at the connection have all been told, and whether the server or device answers
+// at all, in words for the window. A connection lost takes every device with it.
+class BackendListener {
+  public:
+    virtual void devicePresent(const DeviceState& device) = 0;
+    virtual void deviceGone(const std::string& key) = 0;
+    virtual void devicesListed() = 0;
+    virtual void connectionChanged(bool connected, const std::string& words) = 0;
+
+  protected:
+    ~BackendListener() = default;
+};
+
+// A device's levels, translated: levels in, levels out, present or gone. No rules of its own.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual void start() = 0;
+    // Sets a device's level, keeping the balance between its channels.
+    virtual void setLevel(const std::string& key, double levelDb) = 0;
+};
+
+}  // namespace mixer

@@ -1,0 +1,214 @@
+#include "PulseBackend.h"
+
+#include <pulse/error.h>
+#include <pulse/operation.h>
+#include <pulse/proplist.h>
+#include <pulse/volume.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace mixer {
+
+namespace {
+
+std::string KeyOf(bool sink, std::uint32_t index) {
+    return (sink ? "sink:" : "stream:") + std::to_string(index);
+}
+
+double LevelOf(const pa_cvolume& volume) {
+    return pa_sw_volume_to_dB(pa_cvolume_max(&volume));
+}
+
+std::string Property(const pa_proplist* properties, const char* key) {
+    const char* value = properties ? pa_proplist_gets(properties, key) : nullptr;
+    return value ? value : "";
+}
+
+void Forget(pa_operation* operation) {
+    if (operation) pa_operation_unref(operation);
+}
+
+constexpr unsigned longestBackoffMs = 2000;
+
+}  // namespace
+
+PulseBackend::PulseBackend(BackendListener& listener, std::string server)
+    : m_listener(listener), m_server(std::move(server)), m_loop(pa_glib_mainloop_new(nullptr)) {}
+
+PulseBackend::~PulseBackend() {
+    if (m_retry) g_source_remove(m_retry);
+    disconnect();
+    pa_glib_mainloop_free(m_loop);
+}
+
+void PulseBackend::start() {
+    connect();
+}
+
+void PulseBackend::connect() {
+    m_context = pa_context_new(pa_glib_mainloop_get_api(m_loop), "tarvello-mixer");
+    pa_context_set_state_callback(m_context, &PulseBackend::OnState, this);
+    pa_context_set_subscribe_callback(m_context, &PulseBackend::OnEvent, this);
+    if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        stateChanged();
+}
+
+void PulseBackend::disconnect() {
+    if (!m_context) return;
+    pa_context_set_state_callback(m_context, nullptr, nullptr);
+    pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+    pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+    m_context = nullptr;
+}
+
+void PulseBackend::retryLater() {
+    if (m_retry) return;
+    m_retry = g_timeout_add(m_backoffMs, &PulseBackend::OnRetry, this);
+    m_backoffMs = std::min(m_backoffMs * 2, longestBackoffMs);
+}
+
+gboolean PulseBackend::OnRetry(gpointer self) {
+    auto& backend = *static_cast<PulseBackend*>(self);
+    backend.m_retry = 0;
+    backend.connect();
+    return G_SOURCE_REMOVE;
+}
+
+void PulseBackend::OnState(pa_context*, void* self) {
+    static_cast<PulseBackend*>(self)->stateChanged();
+}
+
+void PulseBackend::stateChanged() {
+    // A connect that fails at once may have told its failure already.
+    if (!m_context) return;
+    switch (pa_context_get_state(m_context)) {
+        case PA_CONTEXT_READY: {
+            m_connected = true;
+            m_lost = false;
+            m_backoffMs = 250;
+            m_listener.connectionChanged(true, "");
+            const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
+                                                                  PA_SUBSCRIPTION_MASK_SINK_INPUT);
+            Forget(pa_context_subscribe(m_context, mask, nullptr, nullptr));
+            m_listsToCome = 2;
+            Forget(pa_context_get_sink_info_list(m_context, &PulseBackend::OnSink, this));
+            Forget(pa_context_get_sink_input_info_list(m_context, &PulseBackend::OnStream, this));
+            return;
+        }
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED: {
+            const std::string why = pa_strerror(pa_context_errno(m_context));
+            // Inside the context's own callback: it goes once libpulse is done with it.
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+            g_idle_add(
+                [](gpointer context) {
+                    pa_context_unref(static_cast<pa_context*>(context));
+                    return G_SOURCE_REMOVE;
+                },
+                std::exchange(m_context, nullptr));
+            // Went away: so it is called until it is back.
+            if (std::exchange(m_connected, false)) m_lost = true;
+            m_devices.clear();
+            m_listener.connectionChanged(
+                false, (m_lost ? "The sound server went away (" : "No sound server (") + why +
+                           "); trying again.");
+            retryLater();
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void PulseBackend::OnEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t index,
+                           void* self) {
+    static_cast<PulseBackend*>(self)->subscribed(type, index);
+}
+
+void PulseBackend::subscribed(pa_subscription_event_type_t type, std::uint32_t index) {
+    const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    const bool sink = facility == PA_SUBSCRIPTION_EVENT_SINK;
+    if (!sink && facility != PA_SUBSCRIPTION_EVENT_SINK_INPUT) return;
+    if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) return gone(KeyOf(sink, index));
+    if (sink)
+        Forget(pa_context_get_sink_info_by_index(m_context, index, &PulseBackend::OnSink, this));
+    else
+        Forget(pa_context_get_sink_input_info(m_context, index, &PulseBackend::OnStream, this));
+}
+
+void PulseBackend::gone(const std::string& key) {
+    if (m_devices.erase(key)) m_listener.deviceGone(key);
+}
+
+void PulseBackend::OnSink(pa_context*, const pa_sink_info* info, int last, void* self) {
+    auto& backend = *static_cast<PulseBackend*>(self);
+    if (!last && info) backend.sinkInfo(info);
+    if (last) backend.listEnded();
+}
+
+void PulseBackend::OnStream(pa_context*, const pa_sink_input_info* info, int last, void* self) {
+    auto& backend = *static_cast<PulseBackend*>(self);
+    if (!last && info) backend.streamInfo(info);
+    if (last) backend.listEnded();
+}
+
+// The end of a list, or of a single device's information, which ends the same way.
+void PulseBackend::listEnded() {
+    if (m_listsToCome > 0 && --m_listsToCome == 0) m_listener.devicesListed();
+}
+
+void PulseBackend::sinkInfo(const pa_sink_info* info) {
+    const std::string key = KeyOf(true, info->index);
+    m_devices[key] = {info->volume, true, info->index};
+    DeviceState state;
+    state.key = key;
+    state.kind = ChannelSettings::Kind::Sink;
+    state.name = info->name ? info->name : "";
+    state.description = info->description ? info->description : state.name;
+    state.iconName = Property(info->proplist, PA_PROP_DEVICE_ICON_NAME);
+    state.levelDb = LevelOf(info->volume);
+    state.muted = info->mute != 0;
+    m_listener.devicePresent(state);
+}
+
+void PulseBackend::streamInfo(const pa_sink_input_info* info) {
+    // A stream whose volume cannot be set (a peak meter's, say) is no channel.
+    if (!info->has_volume || !info->volume_writable) return;
+    const std::string key = KeyOf(false, info->index);
+    m_devices[key] = {info->volume, false, info->index};
+    DeviceState state;
+    state.key = key;
+    state.kind = ChannelSettings::Kind::Stream;
+    state.name = Property(info->proplist, PA_PROP_APPLICATION_NAME);
+    if (state.name.empty()) state.name = info->name ? info->name : "";
+    state.description = state.name;
+    state.iconName = Property(info->proplist, PA_PROP_APPLICATION_ICON_NAME);
+    state.levelDb = LevelOf(info->volume);
+    state.muted = info->mute != 0;
+    m_listener.devicePresent(state);
+}
+
+void PulseBackend::setLevel(const std::string& key, double levelDb) {
+    const auto found = m_devices.find(key);
+    if (found == m_devices.end() || !m_context || !m_connected || std::isnan(levelDb)) return;
+    Device& device = found->second;
+    // Every channel scaled together, so that the loudest is at the level and the balance stays.
+    pa_cvolume volume = device.volume;
+    if (pa_cvolume_max(&volume) == PA_VOLUME_MUTED) pa_cvolume_set(&volume, volume.channels, 1);
+    pa_cvolume_scale(&volume, pa_sw_volume_from_dB(levelDb));
+    device.volume = volume;
+    if (device.sink)
+        Forget(pa_context_set_sink_volume_by_index(m_context, device.index, &volume, nullptr,
+                                                   nullptr));
+    else
+        Forget(
+            pa_context_set_sink_input_volume(m_context, device.index, &volume, nullptr, nullptr));
+}
+
+}  // namespace mixer

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <pulse/context.h>
+#include <pulse/glib-mainloop.h>
+#include <pulse/introspect.h>
+#include <pulse/subscribe.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "mixer/Backend.h"
+
+namespace mixer {
+
+// The sound server through its PulseAudio interface (pipewire-pulse, or PulseAudio itself):
+// its sinks and its sink inputs, their levels followed by subscription, set by scaling every
+// channel of a device so that its balance stays. On the GLib main loop that Qt's event loop
+// runs on, so no thread of its own. When the server goes away it says so and tries again,
+// backing off from a quarter of a second to 2 s.
+class PulseBackend final : public Backend {
+  public:
+    // Server: as PULSE_SERVER takes it; empty for the default.
+    PulseBackend(BackendListener& listener, std::string server);
+    ~PulseBackend() override;
+
+    void start() override;
+    void setLevel(const std::string& key, double levelDb) override;
+
+  private:
+    struct Device {
+        pa_cvolume volume;
+        bool sink;
+        std::uint32_t index;
+    };
+
+    void connect();
+    void disconnect();
+    void retryLater();
+    void stateChanged();
+    void subscribed(pa_subscription_event_type_t type, std::uint32_t index);
+    void sinkInfo(const pa_sink_info* info);
+    void streamInfo(const pa_sink_input_info* info);
+    void gone(const std::string& key);
+    void listEnded();
+
+    static void OnState(pa_context* context, void* self);
+    static void OnEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
+                        void* self);
+    static void OnSink(pa_context* context, const pa_sink_info* info, int last, void* self);
+    static void OnStream(pa_context* context, const pa_sink_input_info* info, int last, void* self);
+    static gboolean OnRetry(gpointer self);
+
+    BackendListener& m_listener;
+    std::string m_server;
+    pa_glib_mainloop* m_loop;
+    pa_context* m_context = nullptr;
+    std::map<std::string, Device> m_devices;
+    guint m_retry = 0;
+    unsigned m_backoffMs = 250;
+    bool m_connected = false;
+    bool m_lost = false;
+    int m_listsToCome = 0;
+};
+
+}  // namespace mixer

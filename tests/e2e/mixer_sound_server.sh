@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# tarvello-mixer against the real sound server, headless, in an X server with real pointer
+# input, as a user and another mixer meet it: it opens at the server's levels and writes
+# nothing; a held press raises a sink's volume no faster than the profile allows and stops at
+# the ceiling; a level set elsewhere moves an untouched fader but not one under a finger; the
+# guard brings a level back down; a stream comes and goes as a strip; the server going away is
+# said in words, and coming back shows its levels, written by no one.
+# Usage: tests/e2e/mixer_sound_server.sh MIXER CLOSE_REQUEST
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xsession.sh"
+source "$here/../../scripts/soundserver.sh"
+source "$here/../support/checks.sh"
+mixer=$1 close_request=$2
+player=""
+trap 'stop_session; [[ -n $player ]] && kill "$player" 2>/dev/null; stop_sound_server' EXIT
+
+prepare_sound_server
+null_sinks stage monitors
+start_sound_server || { fail "the sound server starts"; finish; }
+set_sink stage 0.1        # -20 dB
+set_sink monitors 0.01    # -40 dB
+start_x_server || exit 1
+
+# The window's strips: 12 pixels in, 60 wide, 12 apart; each fader 396 high with a 24-pixel
+# handle, so 372 of travel, by the mixing-desk law (-inf at the bottom, 0 dB at three
+# quarters).
+column() { echo "$((X + 12 + 72 * ($1 - 1) + 30))"; }
+handle_top() {
+    convert "$1" -crop "1x480+$(column "$2")+$Y" +repage txt:- |
+        awk -F'[,: ]+' '/#FFD9A0/ { print $2; exit }'
+}
+handles() {
+    local n count=0
+    for n in 1 2 3 4 5; do [[ -n $(handle_top "$1" "$n") ]] && count=$((count + 1)); done
+    echo "$count"
+}
+# Strips drawn at all, bright or dimmed: columns with anything but the window's colour, or the
+# screen's beyond it.
+strips_drawn() {
+    local n count=0
+    for n in 1 2 3 4 5; do
+        [[ $(convert "$1" -crop "1x300+$(column "$n")+$((Y + 60))" +repage txt:- |
+            grep -v '^#' | grep -civE '#1B1D22|#000000') -gt 0 ]] && count=$((count + 1))
+    done
+    echo "$count"
+}
+shows_status() {
+    [[ $(convert "$1" -crop "300x30+$X+$Y" +repage txt:- | grep -ci '#FFB070') -gt 0 ]]
+}
+# The mixing-desk law: the level in dB at a position of the travel, and back.
+law() {
+    awk -v "$1=$2" 'BEGIN {
+        n = split("0.05 0.15 0.3 0.45 0.6 0.75 0.875 1", p, " "); split("-60 -40 -25 -15 -7.5 0 5 10", l, " ")
+        if (position != "") {
+            if (position <= 0.05) { printf "%.3f\n", 20 * log(position / 0.05 * 0.001) / log(10); exit }
+            for (i = 2; i <= n; i++) if (position <= p[i]) {
+                printf "%.3f\n", l[i-1] + (position - p[i-1]) / (p[i] - p[i-1]) * (l[i] - l[i-1]); exit }
+            print 10; exit
+        }
+        for (i = 2; i <= n; i++) if (level <= l[i]) {
+            printf "%.5f\n", p[i-1] + (level - l[i-1]) / (l[i] - l[i-1]) * (p[i] - p[i-1]); exit }
+        print 1 }'
+}
+# How far the default profile lets a held press travel in MS milliseconds, at the most.
+most_travel() {
+    awk -v ms="$1" 'BEGIN { t = ms - 120; if (t < 0) t = 0; slow = t < 580 ? t : 580
+        printf "%.5f\n", (slow * 1000 / 3510 + (t - slow) * 2000 / 3510) / 1000 }'
+}
+now_ms() { date +%s%3N; }
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+two_strips() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.png") == 2 ]]; }
+check_that "a strip for each sink" wait_for 10 two_strips
+
+# 1. Opening writes nothing.
+check_equal "the sink's volume is unchanged after the start" "-20.00" "$(sink_db stage)"
+stage_top=$(handle_top "$SESSION_DIR/start.png" 1)
+monitors_top=$(handle_top "$SESSION_DIR/start.png" 2)
+fader_top=$((monitors_top - $(awk -v p="$(law level -40)" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }')))
+check_equal "it opens at the server's -20 dB" \
+    "$(awk -v p="$(law level -20)" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }')" \
+    "$((stage_top - fader_top))"
+
+# 3. A level set elsewhere moves an untouched fader; under a finger it does not.
+pactl set-sink-volume stage 0.5   # -6 dB
+moved() { screenshot "$SESSION_DIR/moved.png"; [[ $(handle_top "$SESSION_DIR/moved.png" 1) != "$stage_top" ]]; }
+check_that "a level set elsewhere moves the untouched fader" wait_for 5 moved
+stage_top=$(handle_top "$SESSION_DIR/moved.png" 1)
+xdotool mousemove "$(column 1)" "$((Y + stage_top + 12))" mousedown 1
+sleep 0.5
+pactl set-sink-volume stage 0.1
+sleep 0.5
+screenshot "$SESSION_DIR/held.png"
+check_equal "under a finger the fader stays where the finger holds it" "$stage_top" \
+    "$(handle_top "$SESSION_DIR/held.png" 1)"
+xdotool mouseup 1
+released() { screenshot "$SESSION_DIR/released.png"; [[ $(handle_top "$SESSION_DIR/released.png" 1) -gt "$stage_top" ]]; }
+check_that "after the release the newest level shows" wait_for 5 released
+check_equal "and the finger wrote nothing" "-20.00" "$(sink_db stage)"
+
+# 2. A held press raises the volume no faster than the profile, and 4. stops at the ceiling.
+pactl set-sink-volume monitors 0.01
+sleep 0.3
+started=$(now_ms)
+xdotool mousemove "$(column 2)" "$((Y + fader_top))" mousedown 1
+sleep 1
+level=$(sink_db monitors)
+elapsed=$(($(now_ms) - started))
+highest=$(law position "$(awk -v a="$(law level -40)" -v b="$(most_travel "$elapsed")" 'BEGIN { print a + b }')")
+check_that "after $elapsed ms it rose, to $level dB" awk -v l="$level" 'BEGIN { exit !(l > -40) }'
+check_that "no faster than the profile allows: at most $highest dB" \
+    awk -v l="$level" -v h="$highest" 'BEGIN { exit !(l <= h + 0.05) }'
+at_ceiling() { [[ $(sink_db monitors) == "0.00" ]]; }
+check_that "held on, it stops at the ceiling, 0 dB" wait_for 10 at_ceiling
+sleep 0.5
+check_equal "and goes no further" "0.00" "$(sink_db monitors)"
+xdotool mouseup 1
+
+# 5. A stream comes as a strip and goes.
+paplay --raw --rate=48000 --channels=2 --format=s16le --device=stage /dev/zero &
+player=$!
+three() { screenshot "$SESSION_DIR/stream.png"; [[ $(handles "$SESSION_DIR/stream.png") == 3 ]]; }
+check_that "a stream appears as a strip" wait_for 10 three
+kill "$player"; wait "$player" 2>/dev/null; player=""
+two() { screenshot "$SESSION_DIR/gone.png"; [[ $(handles "$SESSION_DIR/gone.png") == 2 ]]; }
+check_that "and goes when it ends" wait_for 10 two
+
+# 6. The server goes away and comes back.
+stop_pulse_interface
+said() { screenshot "$SESSION_DIR/away.png"; shows_status "$SESSION_DIR/away.png"; }
+check_that "the window says the server went away" wait_for 10 said
+check_equal "its strips stay, disabled" "2 0" \
+    "$(strips_drawn "$SESSION_DIR/away.png") $(handles "$SESSION_DIR/away.png")"
+start_pulse_interface
+back() { screenshot "$SESSION_DIR/back.png"; ! shows_status "$SESSION_DIR/back.png" && [[ $(handles "$SESSION_DIR/back.png") == 2 ]]; }
+check_that "when it is back, so are the strips" wait_for 10 back
+check_equal "at the server's levels, which nobody wrote" "-20.00 0.00" "$(sink_db stage) $(sink_db monitors)"
+
+close_program "$close_request"
+check_equal "the mixer ends well when its window is closed" 0 "$CLOSED_STATUS"
+
+# 8. A bad settings file: one line naming the file, the line and the key, and status 2.
+printf '[[channel]]\nsink = "stage"\nceiling = "loud"\n' >"$SESSION_DIR/bad.toml"
+message=$("$mixer" --config "$SESSION_DIR/bad.toml" 2>&1)
+check_equal "a bad settings file ends with status 2" 2 "$?"
+check_equal "and says where and what" "tarvello-mixer: $SESSION_DIR/bad.toml:3:11: ceiling: must be a number" "$message"
+
+# 4. The guard brings a level raised elsewhere back down to the ceiling.
+printf '[[channel]]\nsink = "stage"\nceiling = -6.0\nguard = true\n' >"$SESSION_DIR/guard.toml"
+QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/guard.toml" >"$SESSION_DIR/guard.log" 2>&1 &
+PROGRAM_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+sleep 0.5
+pactl set-sink-volume stage 1.0
+guarded() { [[ $(sink_db stage) == "-6.00" ]]; }
+check_that "with the guard, a level raised above the ceiling comes back down" wait_for 5 guarded
+pactl set-sink-volume stage 0.1
+sleep 0.3
+check_equal "lowering it is never the danger" "-20.00" "$(sink_db stage)"
+close_program "$close_request"
+finish
