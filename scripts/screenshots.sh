@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of both pages from the real program in a private X server, and
-# one of the example mixer panel with a few of its faders moved.
-# Usage: scripts/screenshots.sh [program [mixer-panel]], after ./test.sh or ./run.sh built them.
+# Takes the README's pictures of both pages from the real program in a private X server, one of
+# the example mixer panel with a few of its faders moved, and one of tarvello-mixer on a real
+# sound server of its own with two outputs and a stream.
+# Usage: scripts/screenshots.sh [program [mixer-panel [tarvello-mixer]]], after ./test.sh or
+# ./run.sh built them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-$(scripts/built.sh SliderExample)}
 source scripts/xsession.sh
-trap stop_session EXIT
+source scripts/soundserver.sh
+trap 'stop_session; stop_sound_server' EXIT
 
 start_session "$program"
 import -window "$WINDOW" docs/example.png
@@ -30,4 +33,24 @@ for level in "1 120" "2 60" "3 200" "4 90" "6 150" "7 30"; do
         sleep 1.5 mouseup 1
 done
 import -window "$WINDOW" docs/mixer-panel.png
-echo "wrote docs/example.png, docs/explanation.png and docs/mixer-panel.png"
+stop_session
+
+tarvello_mixer=${3:-$(scripts/built.sh tarvello-mixer)}
+prepare_sound_server
+null_sinks Stage Monitors
+start_sound_server
+set_sink Stage 0.35
+set_sink Monitors 0.12
+paplay --raw --rate=48000 --channels=2 --format=s16le --device=Stage \
+    --property=application.name=Music /dev/zero &
+player=$!
+start_x_server
+"$tarvello_mixer" &
+PROGRAM_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+sleep 1.5
+pactl set-sink-input-volume "$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')" 0.6
+sleep 0.5
+import -window "$WINDOW" docs/mixer.png
+kill "$player"
+echo "wrote docs/example.png, docs/explanation.png, docs/mixer-panel.png and docs/mixer.png"

@@ -21,8 +21,7 @@ check_that "the development package on Qt's" \
     bash -c "dpkg-deb -f '$development' Depends | grep -q qt6-declarative-dev"
 check_that "the dependencies come from the binaries" \
     bash -c "dpkg-deb -f '$program' Depends | grep -q libqt6widgets6"
-dpkg-deb -x "$program" "$root"
-dpkg-deb -x "$development" "$root"
+for package in "$program" "$development" "$runtime" "$qml"; do dpkg-deb -x "$package" "$root"; done
 check_that "the desktop entry is valid" \
     desktop-file-validate "$root/usr/share/applications/example.kelvesh.Tarvello.desktop"
 check_that "the AppStream metadata is valid" \
@@ -37,5 +36,20 @@ if start_session "$root/usr/bin/SliderExample"; then
     check_equal "and ends well when it is closed" 0 "$CLOSED_STATUS"
 else
     fail "the unpacked program opens its window: $(cat "$SESSION_DIR/program.log")"
+fi
+# The unpacked mixer, finding the unpacked fader's libraries and QML module, with no sound server
+# to reach: its window opens all the same, saying so.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+LD_LIBRARY_PATH="$root/usr/lib/$multiarch" QML_IMPORT_PATH="$root/usr/lib/$multiarch/qt6/qml" \
+    PULSE_SERVER=unix:/nonexistent QT_QUICK_BACKEND=software \
+    "$root/usr/bin/tarvello-mixer" >"$SESSION_DIR/mixer.log" 2>&1 &
+PROGRAM_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+if [[ -n $WINDOW ]]; then
+    pass "the unpacked mixer opens its window"
+    close_program "$close_request"
+    check_equal "and ends well when it is closed" 0 "$CLOSED_STATUS"
+else
+    fail "the unpacked mixer opens its window: $(cat "$SESSION_DIR/mixer.log")"
 fi
 finish
