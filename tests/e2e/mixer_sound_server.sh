@@ -4,7 +4,7 @@
 # nothing; a held press raises a sink's volume no faster than the profile allows and stops at
 # the ceiling; a level set elsewhere moves an untouched fader but not one under a finger; the
 # guard brings a level back down; a stream comes and goes as a strip; the server going away is
-# said in words, and coming back shows its levels, written by no one.
+# said in words, and coming back shows its levels, written by no one; two panels stay in step.
 # Usage: tests/e2e/mixer_sound_server.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -146,6 +146,30 @@ start_pulse_interface
 back() { screenshot "$SESSION_DIR/back.png"; ! shows_status "$SESSION_DIR/back.png" && [[ $(handles "$SESSION_DIR/back.png") == 2 ]]; }
 check_that "when it is back, so are the strips" wait_for 10 back
 check_equal "at the server's levels, which nobody wrote" "-20.00 0.00" "$(sink_db stage) $(sink_db monitors)"
+
+# 7. Two panels on one server stay in step: what a finger does on one shows on the other.
+QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/second.log" 2>&1 &
+second_pid=$!
+second=""
+for _ in $(seq 100); do
+    second=$(xdotool search --onlyvisible --name '^Tarvello mixer$' | grep -vx "$WINDOW" | head -n 1)
+    [[ -n $second ]] && break
+    sleep 0.1
+done
+xdotool windowmove "$second" 500 0
+sleep 1
+screenshot "$SESSION_DIR/two.png"
+second_top() { X=500 handle_top "$1" 1; }
+before=$(second_top "$SESSION_DIR/two.png")
+xdotool mousemove "$(column 1)" "$((Y + fader_top + 372))" mousedown 1
+quieter() { [[ $(sink_db stage) != "-20.00" ]]; }
+wait_for 5 quieter
+sleep 0.3
+xdotool mouseup 1
+in_step() { screenshot "$SESSION_DIR/step.png"; [[ $(second_top "$SESSION_DIR/step.png") -gt "$before" ]]; }
+check_that "two panels stay in step" wait_for 5 in_step
+kill "$second_pid"
+wait "$second_pid" 2>/dev/null
 
 close_program "$close_request"
 check_equal "the mixer ends well when its window is closed" 0 "$CLOSED_STATUS"
