@@ -42,6 +42,11 @@ Window {
             required property bool available
             required property bool muted
             required property double ceiling
+            required property int holdOff
+            required property int slowPhase
+            required property double slowUpRate
+            required property double fastUpRate
+            required property double downRate
             width: window.stripWidth
             spacing: 6
             opacity: available && mixer.connected ? 1 : 0.4
@@ -61,6 +66,11 @@ Window {
                 law: Fader.MixingDesk
                 value: strip.level
                 ceiling: strip.ceiling
+                profile.holdOff: strip.holdOff
+                profile.slowPhase: strip.slowPhase
+                profile.slowUpRate: strip.slowUpRate
+                profile.fastUpRate: strip.fastUpRate
+                profile.downRate: strip.downRate
                 enabled: strip.available && mixer.connected
                 Accessible.name: strip.label
                 onPressedChanged: pressed ? mixer.touchBegan(strip.index)

@@ -19,9 +19,18 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> StripModel::roleNames() const {
-    return {{Label, "label"}, {Level, "level"},     {Available, "available"},
-            {Muted, "muted"}, {Ceiling, "ceiling"}, {IconName, "iconName"},
-            {Kind, "kind"}};
+    return {{Label, "label"},
+            {Level, "level"},
+            {Available, "available"},
+            {Muted, "muted"},
+            {Ceiling, "ceiling"},
+            {IconName, "iconName"},
+            {Kind, "kind"},
+            {HoldOff, "holdOff"},
+            {SlowPhase, "slowPhase"},
+            {SlowUpRate, "slowUpRate"},
+            {FastUpRate, "fastUpRate"},
+            {DownRate, "downRate"}};
 }
 
 QVariant StripModel::data(const QModelIndex& index, int role) const {
@@ -48,6 +57,16 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
         case Kind:
             return strip.settings.kind == ChannelSettings::Kind::Sink ? QStringLiteral("sink")
                                                                       : QStringLiteral("stream");
+        case HoldOff:
+            return static_cast<int>(strip.settings.profile.holdOffMs);
+        case SlowPhase:
+            return static_cast<int>(strip.settings.profile.slowPhaseMs);
+        case SlowUpRate:
+            return strip.settings.profile.slowUpRate;
+        case FastUpRate:
+            return strip.settings.profile.fastUpRate;
+        case DownRate:
+            return strip.settings.profile.downRate;
         default:
             return {};
     }

@@ -22,7 +22,20 @@ class StripModel final : public QAbstractListModel, public BackendListener {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
 
   public:
-    enum Role { Label = Qt::UserRole + 1, Level, Available, Muted, Ceiling, IconName, Kind };
+    enum Role {
+        Label = Qt::UserRole + 1,
+        Level,
+        Available,
+        Muted,
+        Ceiling,
+        IconName,
+        Kind,
+        HoldOff,
+        SlowPhase,
+        SlowUpRate,
+        FastUpRate,
+        DownRate
+    };
 
     explicit StripModel(Settings settings, QObject* parent = nullptr);
 

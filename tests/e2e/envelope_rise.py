@@ -1,0 +1,88 @@
+"""How fast a recorded signal's level rose, read from its RMS envelope.
+
+Usage: envelope_rise.py RECORDING START_DB FROM_DB TO_DB
+       envelope_rise.py --ramp DB_PER_S OUT   (writes a test recording of a steady ramp)
+
+RECORDING is a mono 32-bit float WAV of a steady tone whose gain was START_DB at the start and
+then rose. The envelope is the RMS over 10 ms blocks, in dB, less what the tone itself gives
+(read from the first 200 ms, where the gain was START_DB), so that it reads as the gain. Over
+every window of 200 ms with both ends between FROM_DB and TO_DB the rise in dB per second is
+taken; prints "windows N median RATE highest RATE".
+"""
+import array
+import math
+import struct
+import sys
+
+RATE = 48000
+BLOCK = RATE // 100  # 10 ms
+WINDOW = 20  # blocks: 200 ms
+
+
+def read_float_wav(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        sys.exit(f"{path}: not a WAV file")
+    at = 12
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if kind == b"fmt ":
+            form, channels = struct.unpack("<HH", data[at + 8:at + 12])
+            if form != 3 or channels != 1:
+                sys.exit(f"{path}: not mono 32-bit float")
+        if kind == b"data":
+            samples = array.array("f")
+            body = data[at + 8:at + 8 + size]
+            samples.frombytes(body[:len(body) - len(body) % 4])
+            return samples
+        at += 8 + size + (size & 1)
+    sys.exit(f"{path}: no data")
+
+
+def envelope(samples):
+    levels = []
+    for start in range(0, len(samples) - BLOCK + 1, BLOCK):
+        block = samples[start:start + BLOCK]
+        power = sum(x * x for x in block) / BLOCK
+        levels.append(10 * math.log10(power) if power > 0 else -200.0)
+    return levels
+
+
+def rise(levels, start_db, low, high):
+    offset = sorted(levels[:WINDOW])[WINDOW // 2] - start_db
+    gain = [level - offset for level in levels]
+    rates = []
+    for first in range(len(gain) - WINDOW):
+        a, b = gain[first], gain[first + WINDOW]
+        if low <= a <= high and low <= b <= high:
+            rates.append((b - a) / (WINDOW * BLOCK / RATE))
+    return rates
+
+
+def write_ramp(rate_db, path):
+    # A tone at -30 dB for 0.5 s, then rising at rate_db per second, in the WAV layout above.
+    samples = array.array("f")
+    for n in range(RATE * 3):
+        t = n / RATE
+        gain_db = -30 + max(0.0, t - 0.5) * rate_db
+        samples.append(0.5 * 10 ** (min(gain_db, 0) / 20) * math.sin(2 * math.pi * 1000 * t))
+    body = samples.tobytes()
+    header = b"RIFF" + struct.pack("<I", 36 + len(body)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 3, 1, RATE, RATE * 4, 4, 32)
+    with open(path, "wb") as f:
+        f.write(header + b"data" + struct.pack("<I", len(body)) + body)
+
+
+def main():
+    if sys.argv[1] == "--ramp":
+        write_ramp(float(sys.argv[2]), sys.argv[3])
+        return
+    levels = envelope(read_float_wav(sys.argv[1]))
+    rates = sorted(rise(levels, float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])))
+    if not rates:
+        sys.exit("no window of 200 ms lies within the range")
+    print(f"windows {len(rates)} median {rates[len(rates) // 2]:.3f} highest {rates[-1]:.3f}")
+
+
+main()
