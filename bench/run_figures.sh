@@ -8,7 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
 quick=${2:-}
 source "$here/../scripts/xsession.sh"
-trap stop_session EXIT
+source "$here/../scripts/soundserver.sh"
+trap 'stop_session; stop_sound_server' EXIT
 start_x_server
 
 if [[ $quick == --quick ]]; then
@@ -45,6 +46,13 @@ quick_press=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" press "$presses
 say "64 Qt Quick faders with eight travelling, $travel s"
 quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
 unset QT_QUICK_BACKEND
+say "the mixer: a level set to another client's seeing it, $presses sets, on a real sound server"
+mixer_set=$(
+    prepare_sound_server
+    null_sinks bench
+    start_sound_server >&2 && "$bin/bench_mixer_set" "$presses" 2>/dev/null
+    stop_sound_server
+)
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -91,6 +99,8 @@ faders_cpu=$(value "$resting" faders cpu-ms-per-s) rect_cpu=$(value "$resting" r
 faders_wake=$(value "$resting" faders wakeups-per-s) rect_wake=$(value "$resting" rectangles wakeups-per-s)
 qp50=$(value "$quick_press" press p50) qp99=$(value "$quick_press" press p99)
 qcount=$(value "$quick_press" press count)
+mp50=$(value "$mixer_set" set p50) mp99=$(value "$mixer_set" set p99)
+mcount=$(value "$mixer_set" set count)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -119,6 +129,14 @@ platform's own wait before a frame left out.
 | press to repainted frame ($qcount presses) | p50 $qp50 ms, p99 $qp99 ms | - | - | p99 ≤ 1 ms | $(holds "$qp99 <= 1") |
 | frame time, 64 faders with eight travelling ($fcount frames) | p50 $f50 ms, p99 $f99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$f99 <= 16.7") |
 | one period of 64 faders' motion timers, 0 / 1 / 8 / 64 travelling | $ticks0 / $ticks1 / $ticks8 / $ticks64 ns | - | - | grows with the travelling ones | $(holds "$ticks1 < $ticks8 && $ticks8 < $ticks64") |
+
+The mixer against the real sound server (PipeWire's PulseAudio interface, headless, a null
+sink): a strip's level taken from its fader until another client sees the sink's volume
+changed.
+
+| figure | ours | baseline | ratio | goal | holds |
+|---|---|---|---|---|---|
+| level set → seen by another client ($mcount sets) | p50 $mp50 ms, p99 $mp99 ms | - | - | p99 ≤ 5 ms | $(holds "$mp99 <= 5") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 
