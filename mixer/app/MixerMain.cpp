@@ -1,14 +1,17 @@
 // tarvello-mixer: a touch mixer for the sound server whose faders raise a level no faster than
 // their profile allows.
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <variant>
 
+#include "DisplayConnection.h"
 #include "PulseBackend.h"
 #include "StripModel.h"
 #include "mixer/Settings.h"
@@ -71,9 +74,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QGuiApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("tarvello-mixer"));
-    application.setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
+    // The demonstration's display handling: one line and status 1 when no display answers or
+    // the display is lost.
+    static const std::string program = "tarvello-mixer";
+    const std::unique_ptr<QApplication> application = ConnectToDisplay(argc, argv, program);
+    const LostDisplayWatch lost(program);
+    application->setApplicationName(QString::fromStdString(program));
+    application->setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
     mixer::StripModel strips(std::get<mixer::Settings>(std::move(read)));
     mixer::PulseBackend backend(strips, parser.value(server).toStdString());
     strips.setBackend(&backend);
@@ -88,5 +95,5 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     if (parser.isSet(fullScreen)) window->showFullScreen();
     backend.start();
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "DisplayConnection.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -22,7 +23,12 @@ QString Variable(const char* Name) {
     return QString::fromLocal8Bit(qgetenv(Name));
 }
 
+// Set by the first thread to end the process: Qt's threads may each find the display gone.
+std::atomic_flag Ending = ATOMIC_FLAG_INIT;
+
 [[noreturn]] void EndWith(const QString& Line) {
+    // One line, once: a second thread waits here for the first one's exit.
+    while (Ending.test_and_set()) std::this_thread::sleep_for(std::chrono::seconds(1));
     std::fprintf(stderr, "%s: %s\n", ProgramName->c_str(), Line.toLocal8Bit().constData());
     std::_Exit(1);
 }

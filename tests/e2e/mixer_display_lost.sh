@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# tarvello-mixer loses its X server while a strip travels toward a held press, on Qt Quick's
+# default scene graph backend and on the software one: each time it must end by itself with
+# one line saying the display was lost, and status 1.
+# Usage: tests/e2e/mixer_display_lost.sh MIXER
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xsession.sh"
+source "$here/../../scripts/soundserver.sh"
+source "$here/../support/checks.sh"
+trap 'stop_session; stop_sound_server' EXIT
+mixer=$1
+
+prepare_sound_server
+null_sinks stage
+start_sound_server || { fail "the sound server starts"; finish; }
+set_sink stage 0.01
+for backend in default software; do
+    for signal in TERM KILL; do
+        what="X server killed with SIG$signal while a strip travels, $backend backend"
+        environment=(QT_QUICK_BACKEND=software)
+        # As in the panel's test: LeakSanitizer cannot name what Mesa's GL keeps.
+        [[ $backend == default ]] && environment=(-u QT_QUICK_BACKEND
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+        start_x_server || { fail "$what: no X server"; continue; }
+        env "${environment[@]}" "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
+        PROGRAM_PID=$!
+        WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+        [[ -n $WINDOW ]] || { fail "$what: the window did not appear"; stop_session; continue; }
+        eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+        xdotool mousemove "$((X + 42))" "$((Y + 40))" mousedown 1
+        sleep 0.4
+        kill "-$signal" "$XVFB_PID"
+        for _ in $(seq 100); do
+            kill -0 "$PROGRAM_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            fail "$what: the mixer still runs 10 s later"
+        else
+            wait "$PROGRAM_PID"
+            status=$?
+            output=$(cat "$SESSION_DIR/program.log")
+            if [[ $status -eq 1 && $(grep -c . <<<"$output") -eq 1 &&
+                $output == *"the display was lost"* ]]; then
+                pass "$what: $output"
+            else
+                fail "$what: status $status, printed: $output"
+            fi
+        fi
+        PROGRAM_PID=""
+        stop_session
+    done
+done
+finish
