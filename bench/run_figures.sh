@@ -13,11 +13,12 @@ trap 'stop_session; stop_sound_server' EXIT
 start_x_server
 
 if [[ $quick == --quick ]]; then
-    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 micro=(--benchmark_min_time=0)
+    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8
+    micro=(--benchmark_min_time=0)
 else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
-    runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10
+    runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -46,11 +47,22 @@ quick_press=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" press "$presses
 say "64 Qt Quick faders with eight travelling, $travel s"
 quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
 unset QT_QUICK_BACKEND
-say "the mixer: a level set to another client's seeing it, $presses sets, on a real sound server"
-mixer_set=$(
+say "the mixer on a real sound server: $presses level sets; its window at rest with 64 streams, \
+$rounds rounds of $seconds s; $appearing streams appearing at once"
+mixer=$(
     prepare_sound_server
     null_sinks bench
-    start_sound_server >&2 && "$bin/bench_mixer_set" "$presses" 2>/dev/null
+    start_sound_server >&2 || exit 0
+    "$bin/bench_mixer_set" "$presses" 2>/dev/null
+    "$bin/bench_streams" 64 $((rounds * (seconds + 2) + 10)) &
+    streams=$!
+    sleep 1
+    QT_QUICK_BACKEND=software "$bin/bench_process" idle-cpu "$rounds" "$seconds" \
+        mixer="$bin/bench_mixer_window rest"
+    kill "$streams"
+    wait "$streams" 2>/dev/null
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
+        "$bin/bench_mixer_window" appear "$appearing" "$bin/bench_streams" 2>/dev/null
     stop_sound_server
 )
 say "micro benchmarks"
@@ -99,8 +111,9 @@ faders_cpu=$(value "$resting" faders cpu-ms-per-s) rect_cpu=$(value "$resting" r
 faders_wake=$(value "$resting" faders wakeups-per-s) rect_wake=$(value "$resting" rectangles wakeups-per-s)
 qp50=$(value "$quick_press" press p50) qp99=$(value "$quick_press" press p99)
 qcount=$(value "$quick_press" press count)
-mp50=$(value "$mixer_set" set p50) mp99=$(value "$mixer_set" set p99)
-mcount=$(value "$mixer_set" set count)
+mp50=$(value "$mixer" set p50) mp99=$(value "$mixer" set p99) mcount=$(value "$mixer" set count)
+mixer_cpu=$(value "$mixer" mixer cpu-ms-per-s) mixer_wake=$(value "$mixer" mixer wakeups-per-s)
+appear_ms=$(value "$mixer" appear ms) per_strip=$(value "$mixer" appear kib-per-strip)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -132,11 +145,15 @@ platform's own wait before a frame left out.
 
 The mixer against the real sound server (PipeWire's PulseAudio interface, headless, a null
 sink): a strip's level taken from its fader until another client sees the sink's volume
-changed.
+changed; its window at rest with 64 (corked) streams, beside the eight resting Qt Quick faders
+above; streams that appear all at once, on the software renderer.
 
 | figure | ours | baseline | ratio | goal | holds |
 |---|---|---|---|---|---|
 | level set → seen by another client ($mcount sets) | p50 $mp50 ms, p99 $mp99 ms | - | - | p99 ≤ 5 ms | $(holds "$mp99 <= 5") |
+| CPU, the window at rest with 64 streams ($rounds rounds of $seconds s) | $(spread "$mixer" mixer cpu-ms-per-s) ms/s | eight resting faders $(spread "$resting" faders cpu-ms-per-s) ms/s | $(ratio "$mixer_cpu" "$faders_cpu") | report | - |
+| wake-ups per second at rest | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
+| $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 

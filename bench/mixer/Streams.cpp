@@ -1,0 +1,65 @@
+// bench_streams COUNT SECONDS
+//   COUNT playback streams opened at once on the sound server's default sink, each by an
+//   application of its own name ("stream 1", ...), corked so that they play nothing, held for
+//   SECONDS, then closed: what a mixer meets when many applications start together.
+#include <pulse/context.h>
+#include <pulse/mainloop.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/timeval.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s COUNT SECONDS\n", argv[0]);
+        return 2;
+    }
+    const int count = std::atoi(argv[1]);
+    const long seconds = std::atol(argv[2]);
+    pa_mainloop* loop = pa_mainloop_new();
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "bench-streams");
+    pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    while (pa_context_get_state(context) != PA_CONTEXT_READY) {
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) ||
+            pa_mainloop_iterate(loop, 1, nullptr) < 0) {
+            std::fprintf(stderr, "no sound server\n");
+            return 1;
+        }
+    }
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 2};
+    std::vector<pa_stream*> streams;
+    for (int index = 1; index <= count; ++index) {
+        pa_proplist* properties = pa_proplist_new();
+        const std::string name = "stream " + std::to_string(index);
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, name.c_str());
+        pa_stream* stream =
+            pa_stream_new_with_proplist(context, name.c_str(), &spec, nullptr, properties);
+        pa_proplist_free(properties);
+        pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_START_CORKED, nullptr,
+                                   nullptr);
+        streams.push_back(stream);
+    }
+    // The loop runs, answering the server, until the time is up.
+    pa_mainloop_api* api = pa_mainloop_get_api(loop);
+    timeval end{};
+    pa_timeval_add(pa_gettimeofday(&end), static_cast<pa_usec_t>(seconds) * PA_USEC_PER_SEC);
+    api->time_new(
+        api, &end,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* running) {
+            pa_mainloop_quit(static_cast<pa_mainloop*>(running), 0);
+        },
+        loop);
+    pa_mainloop_run(loop, nullptr);
+    for (pa_stream* stream : streams) {
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+    }
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return 0;
+}
