@@ -48,7 +48,7 @@ say "64 Qt Quick faders with eight travelling, $travel s"
 quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
 unset QT_QUICK_BACKEND
 say "the mixer on a real sound server: $presses level sets; its window at rest with 64 streams, \
-$rounds rounds of $seconds s; $appearing streams appearing at once"
+$rounds rounds of $seconds s; $appearing streams appearing at once; 64 strips, eight travelling, $travel s"
 mixer=$(
     prepare_sound_server
     null_sinks bench
@@ -63,6 +63,8 @@ mixer=$(
     wait "$streams" 2>/dev/null
     QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
         "$bin/bench_mixer_window" appear "$appearing" "$bin/bench_streams" 2>/dev/null
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
+        "$bin/bench_mixer_window" travel "$travel" "$bin/bench_streams" 2>/dev/null
     stop_sound_server
 )
 say "micro benchmarks"
@@ -114,6 +116,7 @@ qcount=$(value "$quick_press" press count)
 mp50=$(value "$mixer" set p50) mp99=$(value "$mixer" set p99) mcount=$(value "$mixer" set count)
 mixer_cpu=$(value "$mixer" mixer cpu-ms-per-s) mixer_wake=$(value "$mixer" mixer wakeups-per-s)
 appear_ms=$(value "$mixer" appear ms) per_strip=$(value "$mixer" appear kib-per-strip)
+m50=$(value "$mixer" frames p50) m99=$(value "$mixer" frames p99) mframes=$(value "$mixer" frames count)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -154,6 +157,7 @@ above; streams that appear all at once, on the software renderer.
 | CPU, the window at rest with 64 streams ($rounds rounds of $seconds s) | $(spread "$mixer" mixer cpu-ms-per-s) ms/s | eight resting faders $(spread "$resting" faders cpu-ms-per-s) ms/s | $(ratio "$mixer_cpu" "$faders_cpu") | report | - |
 | wake-ups per second at rest | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
 | $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
+| frame time, 64 strips with eight travelling ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 

@@ -5,18 +5,29 @@
 //   the window with the server's sinks shown, then COUNT streams opened at once by
 //   STREAMS_PROGRAM: how long until every one has a strip and a frame shows them, and what
 //   each strip adds to the resident memory; prints "appear ms MS strips N kib-per-strip KIB".
+// bench_mixer_window travel SECONDS STREAMS_PROGRAM
+//   64 streams' strips, eight of them travelling the whole time under eight fingers that steer
+//   each to the far end whenever it arrives; prints how long each frame took to make, from the
+//   scene's synchronisation to its swap, as "frames p50 MS p99 MS max MS count N".
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "FrameCost.h"
 #include "PulseBackend.h"
+#include "Statistics.h"
 #include "StripModel.h"
 
 namespace {
@@ -39,13 +50,75 @@ bool WaitFor(Condition done, int milliseconds) {
     return true;
 }
 
+// An item by its object name among an item's descendants, as Qt Quick parents them.
+QQuickItem* ItemNamed(QQuickItem* under, const QString& name) {
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = ItemNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+int Travel(QQuickWindow& window, const mixer::StripModel& strips, int seconds,
+           const char* streamsProgram) {
+    const int sinks = strips.rowCount();
+    QProcess streams;
+    streams.start(QString::fromLocal8Bit(streamsProgram),
+                  {QStringLiteral("64"), QString::number(seconds + 10)});
+    if (!WaitFor([&] { return strips.rowCount() == sinks + 64; }, 20'000)) return 1;
+    window.resize(64 * 72 + 24, 480);
+    QGuiApplication::processEvents();
+    std::vector<QQuickItem*> faders;
+    for (int row = 0; row < 64; row += 8)
+        faders.push_back(ItemNamed(window.contentItem(), "fader" + QString::number(sinks + row)));
+    for (const QQuickItem* fader : faders)
+        if (!fader) return 1;
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    FrameCost cost(window);
+    std::vector<QPoint> held;
+    auto down = QTest::touchEvent(&window, screen.get());
+    for (int finger = 0; finger < 8; ++finger) {
+        held.push_back(faders[static_cast<std::size_t>(finger)]->mapToScene({20, 2}).toPoint());
+        down.press(finger, held.back());
+    }
+    down.commit();
+    QTimer steer;
+    QObject::connect(&steer, &QTimer::timeout, [&] {
+        auto moves = QTest::touchEvent(&window, screen.get());
+        for (int finger = 0; finger < 8; ++finger) {
+            const QQuickItem* fader = faders[static_cast<std::size_t>(finger)];
+            const double level = fader->property("value").toDouble();
+            const bool top = level >= fader->property("ceiling").toDouble();
+            if (top || level <= fader->property("from").toDouble() + 20) {
+                held[static_cast<std::size_t>(finger)] =
+                    fader->mapToScene({20, top ? fader->height() - 2 : 2}).toPoint();
+                moves.move(finger, held[static_cast<std::size_t>(finger)]);
+            } else {
+                moves.stationary(finger);
+            }
+        }
+    });
+    steer.start(50);
+    QTimer::singleShot(seconds * 1000, [] { QGuiApplication::quit(); });
+    QGuiApplication::exec();
+    streams.kill();
+    streams.waitForFinished();
+    const Summary result = Summarise(cost.Frames);
+    std::printf("frames p50 %.4f p99 %.4f max %.4f count %zu\n", result.Median, result.P99,
+                result.Maximum, cost.Frames.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "rest" && !(mode == "appear" && argc == 4)) {
-        std::fprintf(stderr, "usage: %s rest | appear COUNT STREAMS_PROGRAM\n", argv[0]);
+    if (mode != "rest" && !((mode == "appear" || mode == "travel") && argc == 4)) {
+        std::fprintf(stderr,
+                     "usage: %s rest | appear COUNT STREAMS_PROGRAM | travel SECONDS "
+                     "STREAMS_PROGRAM\n",
+                     argv[0]);
         return 2;
     }
     mixer::StripModel strips(mixer::Settings{});
@@ -60,11 +133,12 @@ int main(int argc, char** argv) {
     backend.start();
     if (mode == "rest") return QGuiApplication::exec();
 
-    const int count = std::atoi(argv[2]);
     if (!WaitFor([&] { return strips.isConnected() && strips.rowCount() > 0; }, 10'000)) {
         std::fprintf(stderr, "no sink of the sound server showed\n");
         return 1;
     }
+    if (mode == "travel") return Travel(*window, strips, std::atoi(argv[2]), argv[3]);
+    const int count = std::atoi(argv[2]);
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
     const int sinks = strips.rowCount();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "FirstFrame.h"
+#include "FrameCost.h"
 #include "Statistics.h"
 
 namespace {
@@ -57,29 +58,6 @@ void Press(QQuickView& View, QPointF At, QEvent::Type Type) {
                       Qt::NoModifier);
     QGuiApplication::sendEvent(&View, &Event);
 }
-
-// How long a frame takes to make, from the scene's synchronisation to its swap, for each frame
-// of View: the window's own frame pacing, a timer of the platform's, is left out.
-class FrameCost final {
-  public:
-    explicit FrameCost(QQuickWindow& View) {
-        QObject::connect(
-            &View, &QQuickWindow::beforeSynchronizing, &View,
-            [this] { FStarted = MonotonicNanoseconds(); }, Qt::DirectConnection);
-        QObject::connect(
-            &View, &QQuickWindow::frameSwapped, &View,
-            [this] {
-                if (!FStarted) return;
-                Frames.push_back(static_cast<double>(MonotonicNanoseconds() - FStarted) / 1e6);
-                FStarted = 0;
-            },
-            Qt::DirectConnection);
-    }
-    std::vector<double> Frames;  // in milliseconds
-
-  private:
-    long long FStarted = 0;
-};
 
 int PressToFrame(int Count) {
     const auto View = Show(Panel(1, "Fader",
