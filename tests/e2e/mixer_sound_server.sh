@@ -75,6 +75,10 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     return 1
 }
 
+# What the server tells its clients while the mixer starts: a volume set would be a change.
+pactl subscribe >"$SESSION_DIR/events.log" 2>&1 &
+subscriber=$!
+sleep 0.3
 QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
@@ -82,9 +86,13 @@ WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 two_strips() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.png") == 2 ]]; }
 check_that "a strip for each sink" wait_for 10 two_strips
+sleep 0.5
+kill "$subscriber"
+wait "$subscriber" 2>/dev/null
 
 # 1. Opening writes nothing.
 check_equal "the sink's volume is unchanged after the start" "-20.00" "$(sink_db stage)"
+check_none "and no sink changed while it started" "$(grep "'change' on sink #" "$SESSION_DIR/events.log")"
 stage_top=$(handle_top "$SESSION_DIR/start.png" 1)
 monitors_top=$(handle_top "$SESSION_DIR/start.png" 2)
 fader_top=$((monitors_top - $(awk -v p="$(law level -40)" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }')))
