@@ -1,13 +1,16 @@
 """How fast a recorded signal's level rose, read from its RMS envelope.
 
 Usage: envelope_rise.py RECORDING START_DB FROM_DB TO_DB
-       envelope_rise.py --ramp DB_PER_S OUT   (writes a test recording of a steady ramp)
+       envelope_rise.py --ramp DB_PER_S OUT [STEP_DB]
+           (writes a test recording of a ramp, smooth or in steps of STEP_DB)
 
 RECORDING is a mono 32-bit float WAV of a steady tone whose gain was START_DB at the start and
 then rose. The envelope is the RMS over 10 ms blocks, in dB, less what the tone itself gives
 (read from the first 200 ms, where the gain was START_DB), so that it reads as the gain. Over
 every window of 200 ms with both ends between FROM_DB and TO_DB the rise in dB per second is
-taken; prints "windows N median RATE highest RATE".
+taken; and the largest rise from one 10 ms block to the next, which holds one step of the
+server's at the most; prints "windows N median RATE highest RATE step DB lost BLOCKS", the
+last the blocks left out for samples lost.
 """
 import array
 import math
@@ -52,20 +55,32 @@ def envelope(samples):
 def rise(levels, start_db, low, high):
     offset = sorted(levels[:WINDOW])[WINDOW // 2] - start_db
     gain = [level - offset for level in levels]
-    rates = []
+    # The gain only rises: a block below the highest before it lost samples, as a loaded
+    # machine's audio does now and then. Windows that end on one are left out, and so is the
+    # step back up from one.
+    lost, highest = [], -400.0
+    for level in gain:
+        lost.append(level < highest - 0.1)
+        highest = max(highest, level)
+    rates, steps = [], []
     for first in range(len(gain) - WINDOW):
         a, b = gain[first], gain[first + WINDOW]
-        if low <= a <= high and low <= b <= high:
+        if low <= a <= high and low <= b <= high and not lost[first] and not lost[first + WINDOW]:
             rates.append((b - a) / (WINDOW * BLOCK / RATE))
-    return rates
+        if low <= a <= high and not lost[first] and not lost[first + 1]:
+            steps.append(gain[first + 1] - a)
+    return rates, steps, sum(lost)
 
 
-def write_ramp(rate_db, path):
+def write_ramp(rate_db, path, step_db=0.0):
     # A tone at -30 dB for 0.5 s, then rising at rate_db per second, in the WAV layout above.
     samples = array.array("f")
     for n in range(RATE * 3):
         t = n / RATE
-        gain_db = -30 + max(0.0, t - 0.5) * rate_db
+        raised = max(0.0, t - 0.5) * rate_db
+        if step_db:
+            raised = math.floor(raised / step_db) * step_db
+        gain_db = -30 + raised
         samples.append(0.5 * 10 ** (min(gain_db, 0) / 20) * math.sin(2 * math.pi * 1000 * t))
     body = samples.tobytes()
     header = b"RIFF" + struct.pack("<I", 36 + len(body)) + b"WAVE"
@@ -76,13 +91,15 @@ def write_ramp(rate_db, path):
 
 def main():
     if sys.argv[1] == "--ramp":
-        write_ramp(float(sys.argv[2]), sys.argv[3])
+        write_ramp(float(sys.argv[2]), sys.argv[3], float(sys.argv[4]) if len(sys.argv) > 4 else 0.0)
         return
     levels = envelope(read_float_wav(sys.argv[1]))
-    rates = sorted(rise(levels, float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])))
+    rates, steps, lost = rise(levels, float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]))
     if not rates:
         sys.exit("no window of 200 ms lies within the range")
-    print(f"windows {len(rates)} median {rates[len(rates) // 2]:.3f} highest {rates[-1]:.3f}")
+    rates.sort()
+    print(f"windows {len(rates)} median {rates[len(rates) // 2]:.3f} highest {rates[-1]:.3f} "
+          f"step {max(steps):.3f} lost {lost}")
 
 
 main()

@@ -2,7 +2,9 @@
 # The mixer's promise measured on the audio itself: a steady tone played through a sink of the
 # real sound server, the sink's output recorded, and a press held on its fader in an X server.
 # The recording's envelope, over windows of 200 ms, rises at the profile's rate within 10 %
-# and never faster than that by more; the same check fails on a ramp twice as fast.
+# and never faster than that by more, and from one 10 ms block to the next by no more than one
+# step of the fader's motion; the same checks fail on a ramp twice as fast, and on one at the
+# right rate in steps twice as large.
 # Usage: tests/e2e/mixer_audio.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +27,8 @@ start_x_server || exit 1
 # One rate up from the press on, 0.2 of the travel per second: by the mixing-desk law, whose
 # stretch from -25 to -15 dB takes 0.15 of the travel, 13.33 dB a second there.
 expected=13.333
+# One step of the motion: 15 ms of that.
+step=0.2
 printf '[defaults]\nslow_up_rate = 0.2\nfast_up_rate = 0.2\n' >"$SESSION_DIR/mixer.toml"
 "$python" - "$SESSION_DIR/tone.wav" <<'PY'
 import math, struct, sys, wave
@@ -60,17 +64,24 @@ kill "$recorder"; wait "$recorder" 2>/dev/null; recorder=""
 kill "$tone"; wait "$tone" 2>/dev/null; tone=""
 
 measured=$(rise "$SESSION_DIR/output.wav" -30 -24 -16)
-read -r _ windows _ median _ highest <<<"$measured"
+read -r _ windows _ median _ highest _ step_seen _ _ <<<"$measured"
 check_that "the envelope rose through -24 ... -16 dB: $measured" test "${windows:-0}" -ge 20
 check_that "at the profile's $expected dB/s within 10 %" \
     awk -v m="${median:-0}" -v e="$expected" 'BEGIN { exit !(m >= 0.9 * e && m <= 1.1 * e) }'
 check_that "and never faster than that by more" \
     awk -v h="${highest:-999}" -v e="$expected" 'BEGIN { exit !(h <= 1.1 * e) }'
-# The negative control: the same reading of a ramp twice as fast fails.
+check_that "no step between the server's cycles larger than one of the motion's, $step dB" \
+    awk -v s="${step_seen:-999}" -v e="$step" 'BEGIN { exit !(s <= 1.1 * e) }'
+# The negative controls: the same readings of a ramp twice as fast, and of one in steps twice
+# as large, fail.
 rise --ramp "$(awk -v e="$expected" 'BEGIN { print 2 * e }')" "$SESSION_DIR/ramp.wav"
-read -r _ _ _ _ _ fast <<<"$(rise "$SESSION_DIR/ramp.wav" -30 -24 -16)"
+read -r _ _ _ _ _ fast _ _ <<<"$(rise "$SESSION_DIR/ramp.wav" -30 -24 -16)"
 check_that "the check fails on a ramp twice as fast: $fast dB/s" \
     awk -v h="${fast:-0}" -v e="$expected" 'BEGIN { exit !(h > 1.1 * e) }'
+rise --ramp "$expected" "$SESSION_DIR/steps.wav" "$(awk -v s="$step" 'BEGIN { print 2 * s }')"
+read -r _ _ _ _ _ _ _ large _ _ <<<"$(rise "$SESSION_DIR/steps.wav" -30 -24 -16)"
+check_that "and the step check on steps twice as large: $large dB" \
+    awk -v s="${large:-0}" -v e="$step" 'BEGIN { exit !(s > 1.1 * e) }'
 
 close_program "$close_request"
 check_equal "the mixer ends well when its window is closed" 0 "$CLOSED_STATUS"
