@@ -41,6 +41,7 @@ Window {
             required property double level
             required property bool available
             required property bool muted
+            required property string iconName
             required property double ceiling
             required property int holdOff
             required property int slowPhase
@@ -51,13 +52,28 @@ Window {
             spacing: 6
             opacity: available && mixer.connected ? 1 : 0.4
 
-            Text {
+            // The name, after the device's or the application's icon where the server names
+            // one that the desktop's theme has.
+            Row {
                 width: parent.width
-                text: strip.label
-                color: "#d0d4dc"
-                font.pixelSize: 13
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignHCenter
+                height: 17
+                spacing: icon.visible ? 3 : 0
+                Image {
+                    id: icon
+                    width: visible ? 17 : 0
+                    height: 17
+                    sourceSize: Qt.size(17, 17)
+                    source: strip.iconName !== "" ? "image://icon/" + strip.iconName : ""
+                    visible: status === Image.Ready && implicitWidth > 0
+                }
+                Text {
+                    width: parent.width - icon.width - parent.spacing
+                    text: strip.label
+                    color: "#d0d4dc"
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                }
             }
             Fader {
                 objectName: "fader" + strip.index

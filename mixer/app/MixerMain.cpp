@@ -14,6 +14,7 @@
 #include "DisplayConnection.h"
 #include "PulseBackend.h"
 #include "StripModel.h"
+#include "ThemeIcons.h"
 #include "mixer/Settings.h"
 
 namespace {
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(MIXER_QML_DIR));
     engine.rootContext()->setContextProperty(QStringLiteral("mixer"), &strips);
+    // The engine owns its image providers.
+    engine.addImageProvider(QStringLiteral("icon"), new mixer::ThemeIcons);
     engine.load(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
     auto* window = engine.rootObjects().isEmpty()
                        ? nullptr

@@ -135,6 +135,22 @@ sleep 0.5
 check_equal "and goes no further" "0.00" "$(sink_db monitors)"
 xdotool mouseup 1
 
+# A touch keeps a device's balance: every channel scaled together.
+xdotool mouseup 1
+pactl set-sink-volume monitors 0.5 0.25   # left -6 dB, right -12 dB
+sleep 0.3
+screenshot "$SESSION_DIR/balance.png"
+monitors_top=$(handle_top "$SESSION_DIR/balance.png" 2)
+xdotool mousemove "$(column 2)" "$((Y + monitors_top + 12 + 100))" mousedown 1
+lowered() { [[ $(sink_db monitors) != "-6.02" ]]; }
+wait_for 5 lowered
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+read -r left right <<<"$(pactl get-sink-volume monitors | awk -F' / ' 'NR == 1 { l = $3; r = $5; sub(/ dB.*/, "", l); sub(/ dB.*/, "", r); print l, r }')"
+check_that "a touch keeps the balance: left $left dB, right $right dB" \
+    awk -v l="$left" -v r="$right" 'BEGIN { d = l - r; exit !(l < -6.1 && d > 5.9 && d < 6.15) }'
+
 # 5. A stream comes as a strip and goes.
 paplay --raw --rate=48000 --channels=2 --format=s16le --device=stage /dev/zero &
 player=$!
@@ -145,6 +161,7 @@ two() { screenshot "$SESSION_DIR/gone.png"; [[ $(handles "$SESSION_DIR/gone.png"
 check_that "and goes when it ends" wait_for 10 two
 
 # 6. The server goes away and comes back.
+levels_before="$(sink_db stage) $(sink_db monitors)"
 stop_pulse_interface
 said() { screenshot "$SESSION_DIR/away.png"; shows_status "$SESSION_DIR/away.png"; }
 check_that "the window says the server went away" wait_for 10 said
@@ -153,7 +170,7 @@ check_equal "its strips stay, disabled" "2 0" \
 start_pulse_interface
 back() { screenshot "$SESSION_DIR/back.png"; ! shows_status "$SESSION_DIR/back.png" && [[ $(handles "$SESSION_DIR/back.png") == 2 ]]; }
 check_that "when it is back, so are the strips" wait_for 10 back
-check_equal "at the server's levels, which nobody wrote" "-20.00 0.00" "$(sink_db stage) $(sink_db monitors)"
+check_equal "at the server's levels, which nobody wrote" "$levels_before" "$(sink_db stage) $(sink_db monitors)"
 
 # 7. Two panels on one server stay in step: what a finger does on one shows on the other.
 QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/second.log" 2>&1 &
