@@ -32,7 +32,8 @@ Window {
         anchors { fill: parent; margins: 12; topMargin: status.visible ? status.height + 24 : 12 }
         orientation: ListView.Horizontal
         spacing: 12
-        interactive: false
+        // More strips than the window holds: a flick on the gaps between faders reaches them.
+        boundsBehavior: Flickable.StopAtBounds
         model: mixer
         delegate: Column {
             id: strip

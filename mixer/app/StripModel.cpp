@@ -1,5 +1,6 @@
 #include "StripModel.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace mixer {
@@ -112,7 +113,11 @@ bool StripModel::SortsBefore(const DeviceState& a, const DeviceState& b) {
     // Sinks before streams, each in the order the server made them.
     if (a.kind != b.kind) return a.kind == ChannelSettings::Kind::Sink;
     const auto number = [](const std::string& key) {
-        return std::stoul(key.substr(key.find(':') + 1));
+        unsigned long index = 0;
+        const std::size_t colon = key.find(':');
+        if (colon != std::string::npos)
+            std::from_chars(key.data() + colon + 1, key.data() + key.size(), index);
+        return index;
     };
     return number(a.key) < number(b.key);
 }

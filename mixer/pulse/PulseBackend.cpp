@@ -39,8 +39,17 @@ PulseBackend::PulseBackend(BackendListener& listener, std::string server)
 
 PulseBackend::~PulseBackend() {
     if (m_retry) g_source_remove(m_retry);
+    if (m_burial) g_source_remove(m_burial);
+    if (m_dying) pa_context_unref(m_dying);
     disconnect();
     pa_glib_mainloop_free(m_loop);
+}
+
+gboolean PulseBackend::OnBurial(gpointer self) {
+    auto& backend = *static_cast<PulseBackend*>(self);
+    backend.m_burial = 0;
+    pa_context_unref(std::exchange(backend.m_dying, nullptr));
+    return G_SOURCE_REMOVE;
 }
 
 void PulseBackend::start() {
@@ -105,12 +114,8 @@ void PulseBackend::stateChanged() {
             // Inside the context's own callback: it goes once libpulse is done with it.
             pa_context_set_state_callback(m_context, nullptr, nullptr);
             pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-            g_idle_add(
-                [](gpointer context) {
-                    pa_context_unref(static_cast<pa_context*>(context));
-                    return G_SOURCE_REMOVE;
-                },
-                std::exchange(m_context, nullptr));
+            m_dying = std::exchange(m_context, nullptr);
+            m_burial = g_idle_add(&PulseBackend::OnBurial, this);
             // Went away: so it is called until it is back.
             if (std::exchange(m_connected, false)) m_lost = true;
             m_devices.clear();

@@ -50,11 +50,15 @@ class PulseBackend final : public Backend {
     static void OnSink(pa_context* context, const pa_sink_info* info, int last, void* self);
     static void OnStream(pa_context* context, const pa_sink_input_info* info, int last, void* self);
     static gboolean OnRetry(gpointer self);
+    static gboolean OnBurial(gpointer self);
 
     BackendListener& m_listener;
     std::string m_server;
     pa_glib_mainloop* m_loop;
     pa_context* m_context = nullptr;
+    // A failed context, let go once libpulse has left its callback.
+    pa_context* m_dying = nullptr;
+    guint m_burial = 0;
     std::map<std::string, Device> m_devices;
     guint m_retry = 0;
     unsigned m_backoffMs = 250;
