@@ -370,3 +370,38 @@ INSTANTIATE_TEST_SUITE_P(, FaderBehaviour, testing::ValuesIn(Controls),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+// What only the widget has: its handle's length as a property, and a mirrored layout.
+TEST(FaderWidget, AMirroredHorizontalFaderIsLouderOnTheLeftAndTheHandleItsOwnLength) {
+    WidgetSubject Subject;
+    fader::FaderWidget& Fader = *Subject.Widget();
+    Fader.setOrientation(Qt::Horizontal);
+    Fader.setLayoutDirection(Qt::RightToLeft);
+    Subject.Resize(249, 49);
+    Subject.Press(QPoint(5, 25));
+    Subject.TickFor(500);
+    EXPECT_GT(Subject.Value(), -72);
+    Subject.Release(QPoint(5, 25));
+    Subject.KeyPress(Qt::Key_Right);  // quieter, in a mirrored layout
+    Subject.TickFor(1000);
+    Subject.KeyRelease(Qt::Key_Right);
+    EXPECT_EQ(Subject.Value(), -72);
+
+    QSignalSpy Length(&Fader, &fader::FaderWidget::handleLengthChanged);
+    Fader.setOrientation(Qt::Vertical);
+    Subject.Resize(49, 249);
+    Fader.setHandleLength(40);
+    Fader.setHandleLength(0);  // refused
+    EXPECT_EQ(Fader.handleLength(), 40);
+    EXPECT_EQ(Length.count(), 1);
+    Fader.setValue(-72);
+    // At the bottom the 40-pixel handle ends on the fader's last row.
+    const QImage Picture = Subject.Picture();
+    EXPECT_EQ(Picture.pixelColor(30, 248 - 1), QColor(Qt::yellow));
+    EXPECT_EQ(Picture.pixelColor(30, 248 - 39), QColor(Qt::red));
+    EXPECT_EQ(Picture.pixelColor(30, 248 - 40), QColor(128, 128, 128));  // the track above it
+}
+
+}  // namespace
