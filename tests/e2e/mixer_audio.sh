@@ -85,4 +85,6 @@ check_that "and the step check on steps twice as large: $large dB" \
 
 close_program "$close_request"
 check_equal "the mixer ends well when its window is closed" 0 "$CLOSED_STATUS"
+# What it said, for whoever reads a failure.
+[[ $CLOSED_STATUS == 0 ]] || tail -n 40 "$SESSION_DIR/program.log"
 finish

@@ -198,6 +198,8 @@ wait "$second_pid" 2>/dev/null
 
 close_program "$close_request"
 check_equal "the mixer ends well when its window is closed" 0 "$CLOSED_STATUS"
+# What it said, for whoever reads a failure.
+[[ $CLOSED_STATUS == 0 ]] || tail -n 40 "$SESSION_DIR/program.log"
 
 # 8. A bad settings file: one line naming the file, the line and the key, and status 2.
 printf '[[channel]]\nsink = "stage"\nceiling = "loud"\n' >"$SESSION_DIR/bad.toml"
