@@ -9,7 +9,8 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-de
 test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
     strace desktop-file-utils clang-format weston netcat-openbsd x11-xserver-utils
     libx11-dev libxcb1-dev gnuplot-nox appstream man-db dpkg-dev lintian
-    pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils python3)
+    pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils python3
+    dbus at-spi2-core python3-pyatspi)
 
 case "${1:-}" in
     build) wanted=("${build_packages[@]}") ;;

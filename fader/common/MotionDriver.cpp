@@ -83,7 +83,14 @@ void MotionDriver::setValue(double value) {
     }
     const Snapshot before = snapshot();
     const double taken = std::clamp(value, from(), to());
-    if (m_motion.isHeld()) {
+    if (m_motion.isInUsersHands()) {
+        // The level the user's travel has come to, handed back, as a binding on value does:
+        // code agrees with the hand, and nothing is left to take effect afterwards.
+        if (taken == m_value) {
+            m_pendingValue.reset();
+            m_motion.dropPendingPosition();
+            return;
+        }
         m_pendingValue = taken;
         m_motion.setPosition(positionAt(taken));
         return;
@@ -350,8 +357,18 @@ void MotionDriver::endDeferral() {
 
 void MotionDriver::tick() {
     const Snapshot before = snapshot();
-    if (m_motion.advance(m_clock())) m_value = valueAt(position());
-    settle(before, true);
+    bool byUser = true;
+    if (m_motion.advance(m_clock())) {
+        if (m_pendingValue && !m_motion.isInUsersHands()) {
+            // A seek got there: the level that code set meanwhile takes effect.
+            m_value = *m_pendingValue;
+            m_pendingValue.reset();
+            byUser = false;
+        } else {
+            m_value = valueAt(position());
+        }
+    }
+    settle(before, byUser);
 }
 
 }  // namespace fader

@@ -48,7 +48,7 @@ double Motion::touchTarget(double wanted) const {
 
 void Motion::setPosition(double position) {
     if (std::isnan(position)) throw std::invalid_argument("fader::Motion: the position is NaN");
-    if (m_held) {
+    if (isInUsersHands()) {
         m_pending = Clamped(position);
         return;
     }
@@ -63,6 +63,7 @@ void Motion::startTravel(double target, std::uint32_t nowMs) {
 
 void Motion::press(double target, std::uint32_t nowMs) {
     m_held = true;
+    m_seeking = false;
     startTravel(target, nowMs);
 }
 
@@ -71,16 +72,24 @@ void Motion::drag(double target) {
 }
 
 void Motion::seek(double target, std::uint32_t nowMs) {
-    if (!m_held) startTravel(target, nowMs);
+    if (m_held) return;
+    m_seeking = true;
+    startTravel(target, nowMs);
+    arrive();
 }
 
 void Motion::release() {
     m_held = false;
+    m_seeking = false;
     m_target = m_position;
     if (m_pending) {
         m_position = m_target = *m_pending;
         m_pending.reset();
     }
+}
+
+void Motion::arrive() {
+    if (m_seeking && !isTravelling()) release();
 }
 
 bool Motion::advance(std::uint32_t nowMs) {
@@ -104,6 +113,7 @@ bool Motion::advance(std::uint32_t nowMs) {
                               m_profile.fastUpRate * static_cast<double>(end - slowEnd) / 1000;
         m_position = std::min(m_target, m_position + travel);
     }
+    arrive();
     return true;
 }
 

@@ -42,9 +42,13 @@ bool Channel::isEcho(double levelDb) {
         m_sent.clear();
         return false;
     }
-    // The sets before this one are answered too; a newer one is still on its way.
+    const double sent = *answered;
+    // The sets before this one are answered too.
     m_sent.erase(m_sent.begin(), answered + 1);
-    return !m_sent.empty();
+    // The answer to the newest shows as it was sent, not as the device rounded it, so that
+    // the fader that sent it is not moved by the rounding.
+    if (m_sent.empty()) show(sent);
+    return true;
 }
 
 void Channel::devicePresent(double levelDb) {

@@ -297,6 +297,19 @@ TEST_P(FaderBehaviour, AssistiveTechnologysLevelIsATargetReachedUnderTheRules) {
     EXPECT_EQ(Value->currentValue().toDouble(), Subject->Value());
 }
 
+// A binding of value to a model that the fader's own moves update, as a mixer has it, hands each
+// step back as a level from code: assistive technology's travel goes on to its target all the
+// same.
+TEST_P(FaderBehaviour, ALevelHandedBackDuringAssistiveTechnologysTravelLetsItArrive) {
+    QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Subject->Fader());
+    ASSERT_NE(Accessible, nullptr);
+    Subject->OnSignal("moved", [this] { Subject->Set("value", Subject->Value()); });
+    Accessible->valueInterface()->setCurrentValue(-60);
+    Subject->TickFor(3000);
+    EXPECT_DOUBLE_EQ(Subject->Value(), -60);
+    EXPECT_FALSE(Subject->Ticking());
+}
+
 TEST_P(FaderBehaviour, ARangeChangeKeepsTheLevelOrSaysItChanged) {
     Subject->Set("value", -50);
     QSignalSpy Value = Spy(SIGNAL(valueChanged())), To = Spy(SIGNAL(toChanged()));

@@ -180,3 +180,24 @@ TEST(Motion, AProfileItCannotKeepIsRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Motion, ALevelFromCodeDuringASeekWaitsForItsArrival) {
+    fader::Motion Motion;
+    Motion.seek(0.2, 0);
+    EXPECT_TRUE(Motion.isInUsersHands());
+    Motion.setPosition(0.9);
+    EXPECT_EQ(Motion.position(), 0);
+    for (std::uint32_t At = 15; Motion.isTravelling(); At += 15) Motion.advance(At);
+    EXPECT_EQ(Motion.position(), 0.9);
+    EXPECT_FALSE(Motion.isInUsersHands());
+
+    Motion.seek(0.95, 5000);  // arriving with nothing from code meanwhile: it stays there
+    Motion.setPosition(0.1);
+    Motion.dropPendingPosition();
+    for (std::uint32_t At = 5015; Motion.isTravelling(); At += 15) Motion.advance(At);
+    EXPECT_EQ(Motion.position(), 0.95);
+}
+
+}  // namespace

@@ -50,9 +50,9 @@ TEST(Channel, TheEchoesOfItsOwnSetsNeverMoveItBackward) {
     EXPECT_EQ(Channel.shownLevel(), -27);
     Channel.deviceLevel(-28);
     EXPECT_EQ(Channel.shownLevel(), -27);
-    Channel.deviceLevel(-27.02);  // the newest one's answer, as the device rounds it
-    EXPECT_EQ(Channel.shownLevel(), -27.02);
-    Channel.deviceLevel(-50);  // and after that, anyone's level shows again
+    Channel.deviceLevel(-27.02);           // the newest one's answer, as the device rounds it
+    EXPECT_EQ(Channel.shownLevel(), -27);  // shown as it was sent
+    Channel.deviceLevel(-50);              // and after that, anyone's level shows again
     EXPECT_EQ(Channel.shownLevel(), -50);
 }
 

@@ -22,8 +22,8 @@ namespace fader {
 // it there, from where a touch can only lower it.
 //
 // Code sets the position at once (a saved level, a device's real level): that is not a touch.
-// While a press is held the newest such position waits for the release, so nothing pulls the
-// handle from under the finger.
+// While a press is held, or a seek travels, the newest such position waits until the user's
+// travel ends, so nothing pulls the handle from under the finger.
 //
 // Times are a millisecond counter that wraps modulo 2^32. A counter that steps backward
 // passes no time, so it never shortens the hold-off.
@@ -42,6 +42,8 @@ class FADER_CORE_EXPORT Motion {
     double position() const { return m_position; }
     double target() const { return m_target; }
     bool isHeld() const { return m_held; }
+    // Held, or travelling to a target that assistive technology asked for.
+    bool isInUsersHands() const { return m_held || m_seeking; }
     bool isTravelling() const { return m_position != m_target; }
     Phase phase() const;
 
@@ -50,15 +52,18 @@ class FADER_CORE_EXPORT Motion {
     void setCeiling(double ceiling);
 
     // A position from code, taken into 0 ... 1; NaN is refused with std::invalid_argument.
-    // While a press is held it waits for the release; otherwise it stops any travel.
+    // While in the user's hands it waits for the release or the seek's arrival.
     void setPosition(double position);
     std::optional<double> pendingPosition() const { return m_pending; }
+    // Forgets a position that waits, as when code agrees with where the user has taken it.
+    void dropPendingPosition() { m_pending.reset(); }
 
     void press(double target, std::uint32_t nowMs);
     void drag(double target);  // only while held
     void release();
     // A target reached under the same rules with no hand on the fader, as assistive technology
-    // asks for a level: timed from now, and at rest once there. Ignored while a press is held.
+    // asks for a level: timed from now, and at rest once there, where a position that code set
+    // meanwhile takes effect. Ignored while a press is held.
     void seek(double target, std::uint32_t nowMs);
     // The travel given up, as when the control loses its input: the position stays, nothing
     // is held, and a position that code set meanwhile takes effect.
@@ -70,6 +75,8 @@ class FADER_CORE_EXPORT Motion {
   private:
     double touchTarget(double wanted) const;
     void startTravel(double target, std::uint32_t nowMs);
+    // A seek that has got there ends as a release does.
+    void arrive();
 
     Profile m_profile;
     std::uint32_t m_tickIntervalMs = 15;
@@ -77,6 +84,7 @@ class FADER_CORE_EXPORT Motion {
     double m_target = 0;
     double m_ceiling = 1;
     bool m_held = false;
+    bool m_seeking = false;
     std::optional<double> m_pending;
     std::uint32_t m_lastMs = 0;
     std::uint64_t m_travelMs = 0;  // time counted since the press

@@ -47,6 +47,7 @@ class Channel {
   private:
     void show(double levelDb);
     void send(double levelDb);
+    // Whether a level answers a set of ours; the newest one's answer is shown.
     bool isEcho(double levelDb);
 
     double m_ceiling;

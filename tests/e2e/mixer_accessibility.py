@@ -1,0 +1,49 @@
+"""The mixer's strips as assistive technology finds them over AT-SPI: a slider named by its
+channel at the server's level, whose value set travels there under the fader's rules.
+
+Usage: mixer_accessibility.py NAME LEVEL TARGET
+Prints one line per check, "ok ..." or "FAIL ...".
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def slider_named(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(100):
+        for app in desktop:
+            if app is None or app.name != "tarvello-mixer":
+                continue
+            for slider in pyatspi.findAllDescendants(app, lambda n: n.getRoleName() == "slider"):
+                if slider.name == name:
+                    return slider
+        time.sleep(0.1)
+    return None
+
+
+def main():
+    name, level, target = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+    slider = slider_named(name)
+    if slider is None:
+        print(f"FAIL a slider named {name!r}")
+        return
+    print(f"ok   a slider named {name!r}")
+    value = slider.queryValue()
+    seen = value.currentValue
+    print(("ok  " if abs(seen - level) < 0.05 else "FAIL") + f" at the server's level: {seen:.2f}")
+    value.currentValue = target
+    soon = value.currentValue
+    print(("ok  " if abs(soon - level) < 0.05 else "FAIL") +
+          f" a level set through it does not jump there: {soon:.2f} at once")
+    for _ in range(100):
+        if abs(value.currentValue - target) < 0.05:
+            break
+        time.sleep(0.1)
+    reached = value.currentValue
+    print(("ok  " if abs(reached - target) < 0.05 else "FAIL") +
+          f" but travels there under the rules: {reached:.2f}")
+
+
+main()

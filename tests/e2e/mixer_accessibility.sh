@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The mixer to assistive technology, over a real AT-SPI bus on a private session bus: each
+# strip's fader a slider named by its channel, at the server's level; a value set through it
+# travels there under the fader's rules and reaches the server.
+# Usage: tests/e2e/mixer_accessibility.sh MIXER
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xsession.sh"
+source "$here/../../scripts/soundserver.sh"
+source "$here/../support/checks.sh"
+mixer=$1
+bus="" registry=""
+trap 'stop_session; kill $registry $bus 2>/dev/null; wait $registry $bus 2>/dev/null; stop_sound_server' EXIT
+
+prepare_sound_server
+null_sinks stage
+start_sound_server || { fail "the sound server starts"; finish; }
+set_sink stage 0.1  # -20 dB
+start_x_server || exit 1
+dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
+    >"$SESSION_DIR/bus.log" 2>&1 &
+bus=$!
+wait_for_socket "$XDG_RUNTIME_DIR/bus" || { fail "the session bus starts"; finish; }
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
+registry=$!
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
+PROGRAM_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
+# Debian's interpreter, for Debian's pyatspi.
+while read -r verdict what; do
+    if [[ $verdict == ok ]]; then pass "$what"; else fail "$what"; fi
+done < <(/usr/bin/python3 "$here/mixer_accessibility.py" stage -20 -30)
+check_equal "and the server has it" "-30.00" "$(sink_db stage)"
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null
+PROGRAM_PID=""
+finish
