@@ -30,14 +30,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, 48000, 2};
     std::vector<pa_stream*> streams;
     for (int index = 1; index <= count; ++index) {
         pa_proplist* properties = pa_proplist_new();
         const std::string name = "stream " + std::to_string(index);
         pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, name.c_str());
         pa_stream* stream =
-            pa_stream_new_with_proplist(context, name.c_str(), &spec, nullptr, properties);
+            pa_stream_new_with_proplist(context, name.c_str(), &format, nullptr, properties);
         pa_proplist_free(properties);
         pa_stream_connect_playback(stream, nullptr, nullptr, PA_STREAM_START_CORKED, nullptr,
                                    nullptr);
