@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "fader/FaderProfile.h"
 
@@ -241,22 +242,19 @@ void MotionDriver::setGeometry(double length, double handleLength, Qt::Orientati
         qWarning("Fader: %g pixels are too short for a handle of %g; the fader stands still",
                  length, handleLength);
     m_length = length;
-    m_handleLength = handleLength;
+    m_travel = usable ? std::max(length - handleLength, 0.0) : 0;
     m_grab = usable ? std::floor(handleLength / 2) : 0;
     m_orientation = orientation;
     m_mirrored = mirrored;
 }
 
-double MotionDriver::travel() const {
-    if (!std::isfinite(m_length) || !std::isfinite(m_handleLength)) return 0;
-    if (m_length > std::numeric_limits<int>::max()) return 0;
-    return std::max(m_length - m_handleLength, 0.0);
+// Louder lies up, or right, or left in a mirrored layout.
+bool MotionDriver::louderFirst() const {
+    return m_orientation == Qt::Vertical || m_mirrored;
 }
 
-// Louder lies up, or right, or left in a mirrored layout.
 double MotionDriver::offsetAt(double position) const {
-    const bool louderFirst = m_orientation == Qt::Vertical || m_mirrored;
-    return (louderFirst ? 1 - position : position) * travel();
+    return (louderFirst() ? 1 - position : position) * m_travel;
 }
 
 std::optional<double> MotionDriver::ceilingOffset() const {
@@ -265,11 +263,9 @@ std::optional<double> MotionDriver::ceilingOffset() const {
 }
 
 double MotionDriver::positionFor(double along) const {
-    const double length = travel();
-    if (!(length > 0) || std::isnan(along)) return position();
-    const double share = std::clamp((along - m_grab) / length, 0.0, 1.0);
-    const bool louderFirst = m_orientation == Qt::Vertical || m_mirrored;
-    return louderFirst ? 1 - share : share;
+    if (!(m_travel > 0) || std::isnan(along)) return position();
+    const double share = std::clamp((along - m_grab) / m_travel, 0.0, 1.0);
+    return louderFirst() ? 1 - share : share;
 }
 
 bool MotionDriver::holds(Input input, int id) const {
@@ -303,9 +299,7 @@ void MotionDriver::cancel() {
     const Snapshot before = snapshot();
     m_motion.stop();
     m_holder.reset();
-    // A level that code set meanwhile shows now.
-    if (m_pendingValue) m_value = *m_pendingValue;
-    m_pendingValue.reset();
+    takePendingValue();
     settle(before, false);
 }
 
@@ -355,18 +349,22 @@ void MotionDriver::endDeferral() {
     m_deferredValue.reset();
 }
 
+// The user's travel has ended: a level that code set meanwhile shows now. True if there was one.
+bool MotionDriver::takePendingValue() {
+    if (!m_pendingValue) return false;
+    m_value = *std::exchange(m_pendingValue, std::nullopt);
+    return true;
+}
+
 void MotionDriver::tick() {
     const Snapshot before = snapshot();
     bool byUser = true;
     if (m_motion.advance(m_clock())) {
-        if (m_pendingValue && !m_motion.isInUsersHands()) {
-            // A seek got there: the level that code set meanwhile takes effect.
-            m_value = *m_pendingValue;
-            m_pendingValue.reset();
-            byUser = false;
-        } else {
+        // A seek that got there lets the level that code set meanwhile take effect.
+        if (m_motion.isInUsersHands() || !takePendingValue())
             m_value = valueAt(position());
-        }
+        else
+            byUser = false;
     }
     settle(before, byUser);
 }

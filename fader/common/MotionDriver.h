@@ -129,7 +129,8 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     void settle(const Snapshot& before, bool byUser);
     bool holds(Input input, int id) const;
     double positionFor(double along) const;
-    double travel() const;
+    bool louderFirst() const;
+    bool takePendingValue();
     void takeLaw(LawKind kind, const Law& law);
     void showMotion();
     void tick();
@@ -144,7 +145,9 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     std::function<std::uint32_t()> m_clock;
     QTimer* m_timer;
     std::optional<Holder> m_holder;
-    double m_length = 0, m_handleLength = 15, m_grab = 7;
+    double m_length = 0;  // as last given, to warn once about each odd one
+    double m_travel = 0;  // pixels the handle travels: the length less the handle's
+    double m_grab = 7;
     Qt::Orientation m_orientation = Qt::Vertical;
     bool m_mirrored = false;
     bool m_deferring = false;

@@ -5,6 +5,7 @@ set -uo pipefail
 here=$(dirname "$0")
 source "$here/../../scripts/xsession.sh"
 source "$here/../support/checks.sh"
+source "$here/lost_display_ending.sh"
 trap stop_session EXIT
 program=$1
 
@@ -17,24 +18,7 @@ for signal in TERM KILL; do
             xdotool mousemove "$((X + 50))" "$((Y + 200))" mousedown 1
         fi
         kill "-$signal" "$XVFB_PID"
-        for _ in $(seq 100); do
-            kill -0 "$PROGRAM_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-            fail "$what: the program still runs 10 s later"
-        else
-            wait "$PROGRAM_PID"
-            status=$?
-            output=$(cat "$SESSION_DIR/program.log")
-            if [[ $status -eq 1 && $(grep -c . <<<"$output") -eq 1 &&
-                $output == *"the display was lost"* ]]; then
-                pass "$what: $output"
-            else
-                fail "$what: status $status, printed: $output"
-            fi
-        fi
-        PROGRAM_PID=""
+        check_lost_display_ending "$what"
         stop_session
     done
 done

@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/xsession.sh"
 source "$here/../../scripts/soundserver.sh"
 source "$here/../support/checks.sh"
+source "$here/lost_display_ending.sh"
 trap 'stop_session; stop_sound_server' EXIT
 mixer=$1
 
@@ -31,24 +32,7 @@ for backend in default software; do
         xdotool mousemove "$((X + 42))" "$((Y + 40))" mousedown 1
         sleep 0.4
         kill "-$signal" "$XVFB_PID"
-        for _ in $(seq 100); do
-            kill -0 "$PROGRAM_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-            fail "$what: the mixer still runs 10 s later"
-        else
-            wait "$PROGRAM_PID"
-            status=$?
-            output=$(cat "$SESSION_DIR/program.log")
-            if [[ $status -eq 1 && $(grep -c . <<<"$output") -eq 1 &&
-                $output == *"the display was lost"* ]]; then
-                pass "$what: $output"
-            else
-                fail "$what: status $status, printed: $output"
-            fi
-        fi
-        PROGRAM_PID=""
+        check_lost_display_ending "$what"
         stop_session
     done
 done
