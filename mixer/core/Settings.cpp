@@ -1,7 +1,14 @@
 #include "mixer/Settings.h"
 
 #include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,43 +94,220 @@ class Reader {
                     const std::string innerKey(inner.str());
                     if (!common(innerKey, value, settings.defaults))
                         refuse(inner.source(), "defaults." + innerKey,
-                               innerKey == "sink" || innerKey == "stream"
+                               innerKey == "sink" || innerKey == "stream" || innerKey == "device" ||
+                                       innerKey == "strip"
                                    ? "names a device, which only a channel may"
                                    : "is not a key of [defaults]");
                 }
-            } else if (key != "channel") {
+            } else if (key != "channel" && key != "device") {
                 refuse(name.source(), key, "is not a key of the mixer's settings");
             }
         }
-        if (const toml::node_view channels = file["channel"]) {
-            const toml::array* list = channels.as_array();
-            if (!list || !list->is_array_of_tables())
-                refuse(*channels.node(), "channel", "must be tables, [[channel]]");
-            for (const toml::node& entry : *list)
-                settings.channels.push_back(channel(*entry.as_table(), settings.defaults));
+        for (const toml::table* entry : tables(file, "device", "[[device]]")) {
+            DeviceSettings read = device(*entry);
+            for (const DeviceSettings& earlier : settings.devices)
+                if (earlier.name == read.name)
+                    refuse(*entry->get("name"), "device.name", "names another device too");
+            settings.devices.push_back(std::move(read));
         }
+        for (const toml::table* entry : tables(file, "channel", "[[channel]]"))
+            settings.channels.push_back(channel(*entry, settings));
         return settings;
     }
 
-    ChannelSettings channel(const toml::table& table, const ChannelSettings& defaults) const {
-        ChannelSettings channel = defaults;
-        bool named = false;
+    // The tables of an array of tables, refusing anything else under its key.
+    std::vector<const toml::table*> tables(const toml::table& file, const std::string& key,
+                                           const std::string& form) const {
+        std::vector<const toml::table*> found;
+        if (const toml::node_view entries = file[key]) {
+            const toml::array* list = entries.as_array();
+            if (!list || !list->is_array_of_tables())
+                refuse(*entries.node(), key, "must be tables, " + form);
+            for (const toml::node& entry : *list) found.push_back(entry.as_table());
+        }
+        return found;
+    }
+
+    DeviceSettings device(const toml::table& table) const {
+        DeviceSettings device;
+        bool addressed = false;
+        const toml::node* path = nullptr;
+        const toml::node* law = nullptr;
+        const toml::node* subscribe = nullptr;
         for (const auto& [name, node] : table) {
             const std::string key(name.str());
-            if (key == "sink" || key == "stream") {
+            if (key == "name") {
+                device.name = text(node, key);
+                if (device.name.empty()) refuse(node, key, "must not be empty");
+            } else if (key == "osc") {
+                address(node, device);
+                addressed = true;
+            } else if (key == "scheme") {
+                const std::string scheme = text(node, key);
+                if (scheme != "strip" && scheme != "template")
+                    refuse(node, key, "must be \"strip\" or \"template\"");
+                device.scheme = scheme == "strip" ? DeviceSettings::Scheme::Strip
+                                                  : DeviceSettings::Scheme::Template;
+            } else if (key == "path") {
+                path = &node;
+            } else if (key == "law") {
+                law = &node;
+            } else if (key == "subscribe") {
+                subscribe = &node;
+            } else if (key == "renew") {
+                device.renewSeconds = number(node, key);
+                if (device.renewSeconds < 0.5 || device.renewSeconds > 60)
+                    refuse(node, key, "must be a number of seconds from 0.5 to 60");
+            } else {
+                refuse(name.source(), "device." + key, "is not a key of a [[device]]");
+            }
+        }
+        if (device.name.empty()) refuse(table, "device", "has no name = \"...\"");
+        if (!addressed) refuse(table, "device", "has no osc = \"host:port\"");
+        const bool strip = device.scheme == DeviceSettings::Scheme::Strip;
+        for (const auto& [node, key] : {std::pair{path, "path"}, std::pair{law, "law"},
+                                        std::pair{subscribe, "subscribe"}}) {
+            if (node && strip)
+                refuse(*node, key, "belongs to a device of scheme = \"template\" only");
+        }
+        if (strip) return device;
+        if (!path) refuse(table, "device", "of scheme \"template\" has no path = \"...\"");
+        if (!law) refuse(table, "device", "of scheme \"template\" has no law = [...]");
+        channelPath(*path, device);
+        device.law = lawOf(*law);
+        if (subscribe) {
+            device.subscribe = text(*subscribe, "subscribe");
+            if (!IsOscPath(device.subscribe))
+                refuse(*subscribe, "subscribe", "must be an OSC path, such as \"/xremote\"");
+        }
+        return device;
+    }
+
+    // "host:port", or "[v6 address]:port".
+    void address(const toml::node& node, DeviceSettings& device) const {
+        const std::string value = text(node, "osc");
+        const std::size_t colon = value.rfind(':');
+        const bool bracketed = !value.empty() && value.front() == '[';
+        if (colon == std::string::npos ||
+            (bracketed && (colon < 2 || value[colon - 1] != ']')))
+            refuse(node, "osc", "must be host:port, such as \"192.0.2.10:3819\"");
+        device.host = bracketed ? value.substr(1, colon - 2) : value.substr(0, colon);
+        device.port = value.substr(colon + 1);
+        unsigned port = 0;
+        const char* end = device.port.data() + device.port.size();
+        const auto [stop, fault] = std::from_chars(device.port.data(), end, port);
+        if (device.host.empty() || (device.host.find(':') != std::string::npos && !bracketed) ||
+            fault != std::errc{} || stop != end || port < 1 || port > 65535)
+            refuse(node, "osc", "must be host:port, with a port from 1 to 65535");
+    }
+
+    // A path with the channel's number in it once, as %d or %02d; %% is a percent sign.
+    void channelPath(const toml::node& node, DeviceSettings& device) const {
+        const std::string value = text(node, "path");
+        std::string before;
+        std::string after;
+        bool numbered = false;
+        for (std::size_t at = 0; at < value.size(); ++at) {
+            std::string& into = numbered ? after : before;
+            if (value[at] != '%') {
+                into += value[at];
+                continue;
+            }
+            if (at + 1 < value.size() && value[at + 1] == '%') {
+                into += '%';
+                ++at;
+                continue;
+            }
+            std::size_t end = at + 1;
+            int digits = 0;
+            if (end + 1 < value.size() && value[end] == '0' && value[end + 1] >= '1' &&
+                value[end + 1] <= '9') {
+                digits = value[end + 1] - '0';
+                end += 2;
+            }
+            if (numbered || end >= value.size() || value[end] != 'd')
+                refuse(node, "path",
+                       "must hold the channel's number once, as %d or %02d, and no other %");
+            device.digits = digits;
+            numbered = true;
+            at = end;
+        }
+        if (!numbered) refuse(node, "path", "must hold the channel's number, as %d or %02d");
+        if (!IsOscPath(before + "1" + after))
+            refuse(node, "path", "must be an OSC path, such as \"/ch/%02d/mix/fader\"");
+        device.pathBefore = before;
+        device.pathAfter = after;
+    }
+
+    fader::Law lawOf(const toml::node& node) const {
+        const toml::array* points = node.as_array();
+        if (!points) refuse(node, "law", "must be a list of [position, dB] points");
+        std::vector<fader::LawPoint> law;
+        for (const toml::node& point : *points) {
+            const toml::array* pair = point.as_array();
+            if (!pair || pair->size() != 2)
+                refuse(point, "law", "must be a list of [position, dB] points");
+            const double position = number(*pair->get(0), "law");
+            const std::optional<double> level = pair->get(1)->value<double>();
+            if (!level || std::isnan(*level)) refuse(*pair->get(1), "law", "must be a level in dB");
+            law.push_back({position, *level});
+        }
+        try {
+            return fader::Law(std::move(law));
+        } catch (const std::invalid_argument& why) {
+            // Without the class's name: the file's reader knows no classes.
+            const std::string_view words = why.what();
+            refuse(node, "law", std::string(words.substr(words.find(": ") + 2)));
+        }
+    }
+
+    static bool IsOscPath(const std::string& path) {
+        if (path.size() < 2 || path.front() != '/') return false;
+        // Printable, and none of the characters OSC keeps for patterns and separators.
+        return std::all_of(path.begin(), path.end(), [](char c) {
+            return c > ' ' && c < 127 && std::string_view(" #*,?[]{}").find(c) == std::string::npos;
+        });
+    }
+
+    ChannelSettings channel(const toml::table& table, const Settings& settings) const {
+        ChannelSettings channel = settings.defaults;
+        bool named = false;
+        const toml::node* strip = nullptr;
+        for (const auto& [name, node] : table) {
+            const std::string key(name.str());
+            if (key == "sink" || key == "stream" || key == "device") {
                 if (named)
-                    refuse(name.source(), key, "a channel names one device, a sink or a stream");
-                channel.kind =
-                    key == "sink" ? ChannelSettings::Kind::Sink : ChannelSettings::Kind::Stream;
+                    refuse(name.source(), key,
+                           "a channel names one device, a sink, a stream or a network device");
+                channel.kind = key == "sink"     ? ChannelSettings::Kind::Sink
+                               : key == "stream" ? ChannelSettings::Kind::Stream
+                                                 : ChannelSettings::Kind::Network;
                 channel.target = text(node, key);
                 if (channel.target.empty()) refuse(node, key, "must not be empty");
+                if (key == "device" &&
+                    std::none_of(settings.devices.begin(), settings.devices.end(),
+                                 [&](const DeviceSettings& device) {
+                                     return device.name == channel.target;
+                                 }))
+                    refuse(node, key, "names no [[device]] of that name");
                 named = true;
+            } else if (key == "strip") {
+                strip = &node;
+                const std::optional<std::int64_t> number = node.value<std::int64_t>();
+                if (!node.is_integer() || !number || *number < 1 || *number > 9999)
+                    refuse(node, key, "must be a whole number from 1 to 9999");
+                channel.strip = static_cast<int>(*number);
             } else if (!common(key, node, channel)) {
                 refuse(name.source(), "channel." + key, "is not a key of a [[channel]]");
             }
         }
         if (!named)
-            refuse(table, "channel", "names no device: give sink = \"...\" or stream = \"...\"");
+            refuse(table, "channel",
+                   "names no device: give sink = \"...\", stream = \"...\" or device = \"...\"");
+        const bool network = channel.kind == ChannelSettings::Kind::Network;
+        if (network && !strip)
+            refuse(table, "channel", "names a network device but no strip = N on it");
+        if (!network && strip) refuse(*strip, "strip", "belongs to a channel of a network device");
         return channel;
     }
 

@@ -2,6 +2,8 @@
 // and the key for each kind of fault.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
@@ -51,6 +53,45 @@ TEST(Settings, ChannelsTakeTheDefaultsAndTheirOwnKeys) {
     EXPECT_EQ(Settings.defaults.ceiling, -3);
 }
 
+TEST(Settings, NetworkDevicesOfBothSchemesAndTheirChannels) {
+    const SettingsFile File(
+        "[[device]]\nname = \"daw\"\nosc = \"localhost:3819\"\n\n"
+        "[[device]]\nname = \"console\"\nosc = \"[2001:db8::7]:10023\"\n"
+        "scheme = \"template\"\npath = \"/ch/%02d/mix/fader%%\"\n"
+        "law = [[0, -inf], [0.25, -30], [0.5, -10], [1, 10]]\n"
+        "subscribe = \"/xremote\"\nrenew = 9\n\n"
+        "[[channel]]\nlabel = \"Vocal\"\ndevice = \"console\"\nstrip = 3\nceiling = -4\n\n"
+        "[[channel]]\ndevice = \"daw\"\nstrip = 12\n");
+    const auto Read = mixer::ReadSettings(File.Path, true);
+    ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Read)) << std::get<std::string>(Read);
+    const auto& Settings = std::get<mixer::Settings>(Read);
+    ASSERT_EQ(Settings.devices.size(), 2u);
+    const mixer::DeviceSettings& Daw = Settings.devices[0];
+    EXPECT_EQ(Daw.scheme, mixer::DeviceSettings::Scheme::Strip);
+    EXPECT_EQ(Daw.host, "localhost");
+    EXPECT_EQ(Daw.port, "3819");
+    EXPECT_EQ(Daw.renewSeconds, 5);
+    const mixer::DeviceSettings& Console = Settings.devices[1];
+    EXPECT_EQ(Console.scheme, mixer::DeviceSettings::Scheme::Template);
+    EXPECT_EQ(Console.host, "2001:db8::7");
+    EXPECT_EQ(Console.port, "10023");
+    EXPECT_EQ(Console.pathBefore, "/ch/");
+    EXPECT_EQ(Console.digits, 2);
+    EXPECT_EQ(Console.pathAfter, "/mix/fader%");
+    ASSERT_TRUE(Console.law);
+    EXPECT_EQ(Console.law->levelAt(0.5), -10);
+    EXPECT_EQ(Console.law->bottom(), -INFINITY);
+    EXPECT_EQ(Console.subscribe, "/xremote");
+    EXPECT_EQ(Console.renewSeconds, 9);
+    ASSERT_EQ(Settings.channels.size(), 2u);
+    EXPECT_EQ(Settings.channels[0].kind, mixer::ChannelSettings::Kind::Network);
+    EXPECT_EQ(Settings.channels[0].target, "console");
+    EXPECT_EQ(Settings.channels[0].strip, 3);
+    EXPECT_EQ(Settings.channels[0].ceiling, -4);
+    EXPECT_EQ(Settings.channels[1].target, "daw");
+    EXPECT_EQ(Settings.channels[1].strip, 12);
+}
+
 TEST(Settings, NoFileIsEveryDeviceWithTheDefaultsUnlessOneWasAskedFor) {
     const auto Missing = mixer::ReadSettings("/nonexistent/mixer.toml", false);
     ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Missing));
@@ -61,9 +102,9 @@ TEST(Settings, NoFileIsEveryDeviceWithTheDefaultsUnlessOneWasAskedFor) {
 }
 
 struct BadFile {
-    const char* Name;
-    const char* Text;
-    const char* Says;  // after the file's path
+    std::string Name;
+    std::string Text;
+    std::string Says;  // after the file's path
 };
 
 void PrintTo(const BadFile& Case, std::ostream* Out) {
@@ -78,6 +119,10 @@ TEST_P(BadSettings, GetOneLineNamingTheFileTheLineAndTheKey) {
     ASSERT_TRUE(std::holds_alternative<std::string>(Read));
     EXPECT_EQ(std::get<std::string>(Read), File.Path + GetParam().Says);
 }
+
+const std::string Desk = "[[device]]\nname = \"desk\"\nosc = \"127.0.0.1:3819\"\n";
+const std::string Template = "[[device]]\nname = \"x\"\nosc = \"127.0.0.1:10023\"\n"
+                             "scheme = \"template\"\n";
 
 const BadFile BadFiles[] = {
     {"SyntaxError", "[defaults]\nceiling = = 3\n",
@@ -94,15 +139,54 @@ const BadFile BadFiles[] = {
     {"FractionOfAMillisecond", "[defaults]\nhold_off = 1.5\n",
      ":2:12: hold_off: must be a whole number of milliseconds from 0 to 60000"},
     {"ChannelWithoutDevice", "[[channel]]\nlabel = \"x\"\n",
-     ":1:1: channel: names no device: give sink = \"...\" or stream = \"...\""},
+     ":1:1: channel: names no device: give sink = \"...\", stream = \"...\" or device = "
+     "\"...\""},
     {"ChannelWithTwoDevices", "[[channel]]\nsink = \"a\"\nstream = \"b\"\n",
-     ":3:1: stream: a channel names one device, a sink or a stream"},
+     ":3:1: stream: a channel names one device, a sink, a stream or a network device"},
     {"DeviceInDefaults", "[defaults]\nsink = \"a\"\n",
      ":2:1: defaults.sink: names a device, which only a channel may"},
+    {"StripInDefaults", "[defaults]\nstrip = 1\n",
+     ":2:1: defaults.strip: names a device, which only a channel may"},
+    {"UnknownDevice", "[[channel]]\ndevice = \"desk\"\nstrip = 1\n",
+     ":2:10: device: names no [[device]] of that name"},
+    {"NetworkChannelWithoutStrip", Desk + "[[channel]]\ndevice = \"desk\"\n",
+     ":4:1: channel: names a network device but no strip = N on it"},
+    {"StripOfASink", "[[channel]]\nsink = \"a\"\nstrip = 2\n",
+     ":3:9: strip: belongs to a channel of a network device"},
+    {"StripNotAWholeNumber", Desk + "[[channel]]\ndevice = \"desk\"\nstrip = 1.5\n",
+     ":6:9: strip: must be a whole number from 1 to 9999"},
+    {"DeviceWithoutAddress", "[[device]]\nname = \"desk\"\n",
+     ":1:1: device: has no osc = \"host:port\""},
+    {"AddressWithoutPort", "[[device]]\nname = \"d\"\nosc = \"192.0.2.1\"\n",
+     ":3:7: osc: must be host:port, such as \"192.0.2.10:3819\""},
+    {"PortOutOfRange", "[[device]]\nname = \"d\"\nosc = \"192.0.2.1:70000\"\n",
+     ":3:7: osc: must be host:port, with a port from 1 to 65535"},
+    {"BareIPv6Address", "[[device]]\nname = \"d\"\nosc = \"::1:3819\"\n",
+     ":3:7: osc: must be host:port, with a port from 1 to 65535"},
+    {"TwoDevicesOfOneName", Desk + Desk, ":5:8: device.name: names another device too"},
+    {"UnknownScheme", Desk + "scheme = \"mackie\"\n",
+     ":4:10: scheme: must be \"strip\" or \"template\""},
+    {"PathOfAStripDevice", Desk + "path = \"/ch/%d\"\n",
+     ":4:8: path: belongs to a device of scheme = \"template\" only"},
+    {"TemplateWithoutPath", Template + "law = [[0, -90], [1, 10]]\n",
+     ":1:1: device: of scheme \"template\" has no path = \"...\""},
+    {"PathWithAFormatOtherThanTheNumber", Template + "path = \"/ch/%s\"\nlaw = [[0, 0], [1, 1]]\n",
+     ":5:8: path: must hold the channel's number once, as %d or %02d, and no other %"},
+    {"PathWithTheNumberTwice", Template + "path = \"/ch/%d/%d\"\nlaw = [[0, 0], [1, 1]]\n",
+     ":5:8: path: must hold the channel's number once, as %d or %02d, and no other %"},
+    {"PathWithoutTheNumber", Template + "path = \"/main/fader\"\nlaw = [[0, 0], [1, 1]]\n",
+     ":5:8: path: must hold the channel's number, as %d or %02d"},
+    {"PathWithAPattern", Template + "path = \"/ch/*/%d\"\nlaw = [[0, 0], [1, 1]]\n",
+     ":5:8: path: must be an OSC path, such as \"/ch/%02d/mix/fader\""},
+    {"LawNotIncreasing", Template + "path = \"/ch/%d\"\nlaw = [[0, 0], [0.5, -5], [1, 1]]\n",
+     ":6:7: law: point 2 must lie above and to the right of the one before it"},
+    {"LawPointNotAPair", Template + "path = \"/ch/%d\"\nlaw = [[0, 0, 1], [1, 1]]\n",
+     ":6:8: law: must be a list of [position, dB] points"},
+    {"RenewTooOften", Desk + "renew = 0.1\n", ":4:9: renew: must be a number of seconds from 0.5 to 60"},
     {"UnknownChannelKey", "[[channel]]\nsink = \"a\"\nvolume = 3\n",
      ":3:1: channel.volume: is not a key of a [[channel]]"},
 };
 INSTANTIATE_TEST_SUITE_P(, BadSettings, testing::ValuesIn(BadFiles),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         [](const auto& Info) { return Info.param.Name; });
 
 }  // namespace

@@ -1,21 +1,51 @@
 #pragma once
 
+#include <fader/Law.h>
 #include <fader/Profile.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace mixer {
 
+// A mixer or amplifier on the network that takes Open Sound Control over UDP, and how it
+// names a channel's gain.
+struct DeviceSettings {
+    enum class Scheme {
+        // The workstations' control surfaces: /strip/gain with the strip's number and dB,
+        // feedback switched on by /set_surface.
+        Strip,
+        // A console that has a path for each channel's fader, a position 0 ... 1 on its own
+        // law, answered when asked with no argument, pushed to subscribers.
+        Template
+    };
+
+    std::string name;
+    std::string host;
+    std::string port;
+    Scheme scheme = Scheme::Strip;
+    // Template: the path before and after the channel's number, which takes `digits` digits
+    // at least, zero-padded.
+    std::string pathBefore;
+    std::string pathAfter;
+    int digits = 0;
+    std::optional<fader::Law> law;
+    std::string subscribe;  // empty: the device pushes nothing and is only asked
+    double renewSeconds = 5;
+};
+
 // What one channel is: which device's level it shows, by what label, with what ceiling and
 // guard and what profile. `[defaults]` gives every key but the device's for every channel.
 struct ChannelSettings {
-    enum class Kind { Sink, Stream };
+    enum class Kind { Sink, Stream, Network };
 
     std::string label;  // empty: the device's description or the application's name
     Kind kind = Kind::Sink;
-    std::string target;  // a sink's server name, or a stream's application name
+    // A sink's server name, a stream's application name, or a network device's name.
+    std::string target;
+    int strip = 0;  // on a network device: the strip's or the channel's number
     double ceiling = 0;  // dB
     bool guard = false;
     fader::Profile profile;
@@ -23,6 +53,7 @@ struct ChannelSettings {
 
 struct Settings {
     ChannelSettings defaults;
+    std::vector<DeviceSettings> devices;
     std::vector<ChannelSettings> channels;  // none: every device and stream, with the defaults
 };
 
