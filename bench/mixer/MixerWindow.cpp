@@ -122,15 +122,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     mixer::StripModel strips(mixer::Settings{});
-    mixer::PulseBackend backend(strips, "");
-    strips.setBackend(&backend);
+    strips.addBackend([](mixer::BackendListener& listener) {
+        return std::make_unique<mixer::PulseBackend>(listener, "");
+    });
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(FADER_QML_DIR));
     engine.rootContext()->setContextProperty(QStringLiteral("mixer"), &strips);
     engine.load(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return 1;
-    backend.start();
+    strips.start();
     if (mode == "rest") return QGuiApplication::exec();
 
     if (!WaitFor([&] { return strips.isConnected() && strips.rowCount() > 0; }, 10'000)) {

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,10 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 100;
     mixer::StripModel strips(mixer::Settings{});
-    mixer::PulseBackend backend(strips, "");
-    strips.setBackend(&backend);
-    backend.start();
+    strips.addBackend([](mixer::BackendListener& listener) {
+        return std::make_unique<mixer::PulseBackend>(listener, "");
+    });
+    strips.start();
     Observer observer;
     if (!WaitFor([&] { return strips.rowCount() > 0 && observer.ready; })) {
         std::fprintf(stderr, "no sink of the sound server showed\n");

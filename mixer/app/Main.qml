@@ -2,8 +2,9 @@ import QtQuick
 import RateLimitedFader
 
 // The mixer's window: a strip per channel, each with its name, a fader that moves the real
-// level at the profile's rates, the level in dB and the ceiling's mark; what the server says
-// when it is not there.
+// level at the profile's rates, the level in dB and the ceiling's mark; what the sound server
+// or a network device says when it is not there, and "offline" on the strips of a device that
+// does not answer.
 Window {
     id: window
     title: "Tarvello mixer"
@@ -42,6 +43,7 @@ Window {
             required property double level
             required property bool available
             required property bool muted
+            required property bool offline
             required property string iconName
             required property double ceiling
             required property int holdOff
@@ -51,7 +53,7 @@ Window {
             required property double downRate
             width: window.stripWidth
             spacing: 6
-            opacity: available && mixer.connected ? 1 : 0.4
+            opacity: available ? 1 : 0.4
 
             // The name, after the device's or the application's icon where the server names
             // one that the desktop's theme has.
@@ -88,7 +90,7 @@ Window {
                 profile.slowUpRate: strip.slowUpRate
                 profile.fastUpRate: strip.fastUpRate
                 profile.downRate: strip.downRate
-                enabled: strip.available && mixer.connected
+                enabled: strip.available
                 Accessible.name: strip.label
                 onPressedChanged: pressed ? mixer.touchBegan(strip.index)
                                           : mixer.touchEnded(strip.index)
@@ -125,8 +127,9 @@ Window {
             Text {
                 objectName: "readout" + strip.index
                 width: parent.width
-                text: strip.muted ? "muted" : isFinite(strip.level) ? strip.level.toFixed(1) + " dB"
-                                                                     : "-∞ dB"
+                text: strip.offline ? "offline"
+                    : strip.muted ? "muted"
+                    : isFinite(strip.level) ? strip.level.toFixed(1) + " dB" : "-∞ dB"
                 color: "#8a90a0"
                 font.pixelSize: 12
                 horizontalAlignment: Text.AlignHCenter

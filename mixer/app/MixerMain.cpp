@@ -1,17 +1,20 @@
-// tarvello-mixer: a touch mixer for the sound server whose faders raise a level no faster than
-// their profile allows.
+// tarvello-mixer: a touch mixer for the sound server and for network mixers whose faders raise
+// a level no faster than their profile allows.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "DisplayConnection.h"
+#include "OscBackend.h"
 #include "PulseBackend.h"
 #include "StripModel.h"
 #include "ThemeIcons.h"
@@ -25,6 +28,36 @@ QString DefaultSettingsPath() {
     return config + QStringLiteral("/tarvello/mixer.toml");
 }
 
+// The sound server's backend when a channel is one of its devices, or when none is set and
+// every device shows; one backend for each network device that has a channel.
+void AddBackends(mixer::StripModel& strips, const mixer::Settings& settings,
+                 const std::string& server) {
+    using Kind = mixer::ChannelSettings::Kind;
+    const auto ofServer = [](const mixer::ChannelSettings& channel) {
+        return channel.kind != Kind::Network;
+    };
+    if (settings.channels.empty() ||
+        std::any_of(settings.channels.begin(), settings.channels.end(), ofServer))
+        strips.addBackend([&server](mixer::BackendListener& listener) {
+            return std::make_unique<mixer::PulseBackend>(listener, server);
+        });
+    for (const mixer::DeviceSettings& device : settings.devices) {
+        std::vector<int> numbers;
+        for (const mixer::ChannelSettings& channel : settings.channels)
+            if (!ofServer(channel) && channel.target == device.name)
+                numbers.push_back(channel.strip);
+        if (numbers.empty()) continue;
+        strips.addBackend(
+            [&](mixer::BackendListener& listener) {
+                return std::make_unique<mixer::OscBackend>(
+                    device, numbers, listener, [](const std::string& line) {
+                        std::fprintf(stderr, "tarvello-mixer: %s\n", line.c_str());
+                    });
+            },
+            device.name);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,8 +67,9 @@ int main(int argc, char** argv) {
     for (int index = 0; index < argc; ++index) arguments << QString::fromLocal8Bit(argv[index]);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A touch mixer for the sound server: each fader sets a device's or an application's "
-        "volume, rising no faster than its profile allows, never above its ceiling."));
+        "A touch mixer for the sound server and for network mixers over OSC: each fader sets "
+        "a device's, an application's or a network mixer's channel's volume, rising no faster "
+        "than its profile allows, never above its ceiling."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringLiteral("version"),
@@ -82,9 +116,9 @@ int main(int argc, char** argv) {
     const LostDisplayWatch lost(program);
     application->setApplicationName(QString::fromStdString(program));
     application->setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
-    mixer::StripModel strips(std::get<mixer::Settings>(std::move(read)));
-    mixer::PulseBackend backend(strips, parser.value(server).toStdString());
-    strips.setBackend(&backend);
+    const auto& settings = std::get<mixer::Settings>(read);
+    mixer::StripModel strips(settings);
+    AddBackends(strips, settings, parser.value(server).toStdString());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(MIXER_QML_DIR));
@@ -97,6 +131,6 @@ int main(int argc, char** argv) {
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
     if (parser.isSet(fullScreen)) window->showFullScreen();
-    backend.start();
+    strips.start();
     return QApplication::exec();
 }

@@ -1,9 +1,68 @@
 #include "StripModel.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace mixer {
+
+// One backend's side of the model: what it tells lands on its own strips.
+class StripModel::Source final : public BackendListener {
+  public:
+    Source(StripModel& model, std::string network)
+        : network(std::move(network)),
+          words(this->network.empty() ? "Connecting to the sound server…"
+                                      : "Asking " + this->network + " for its levels…"),
+          m_model(model) {}
+
+    void devicePresent(const DeviceState& device) override { m_model.devicePresent(*this, device); }
+    void deviceGone(const std::string& key) override { m_model.deviceGone(key); }
+    void devicesListed() override { m_model.devicesListed(); }
+    void connectionChanged(bool connected, const std::string& words) override {
+        m_model.connectionChanged(*this, connected, words);
+    }
+
+    const std::string network;
+    std::unique_ptr<Backend> backend;
+    bool connected = false;
+    std::string words;
+
+  private:
+    StripModel& m_model;
+};
+
+StripModel::~StripModel() = default;
+
+void StripModel::addBackend(const BackendMaker& make, const std::string& network) {
+    auto source = std::make_unique<Source>(*this, network);
+    source->backend = make(*source);
+    m_sources.push_back(std::move(source));
+}
+
+void StripModel::start() {
+    for (const auto& source : m_sources) source->backend->start();
+}
+
+bool StripModel::isConnected() const {
+    return std::all_of(m_sources.begin(), m_sources.end(),
+                       [](const auto& source) { return source->connected; });
+}
+
+QString StripModel::status() const {
+    QStringList words;
+    for (const auto& source : m_sources)
+        if (!source->connected) words << QString::fromStdString(source->words);
+    return words.join(QLatin1Char('\n'));
+}
+
+bool StripModel::isOffline(const Strip& strip) const {
+    // A network device's strip, while its device does not answer.
+    if (strip.settings.kind != ChannelSettings::Kind::Network) return false;
+    return std::any_of(m_sources.begin(), m_sources.end(), [&](const auto& source) {
+        return source->network == strip.settings.target && !source->connected;
+    });
+}
 
 StripModel::StripModel(Settings settings, QObject* parent)
     : QAbstractListModel(parent), m_settings(std::move(settings)) {
@@ -11,6 +70,7 @@ StripModel::StripModel(Settings settings, QObject* parent)
         m_strips.push_back({configured,
                             std::make_unique<Channel>(configured.ceiling, configured.guard),
                             std::nullopt,
+                            nullptr,
                             {},
                             true});
 }
@@ -27,6 +87,7 @@ QHash<int, QByteArray> StripModel::roleNames() const {
             {Ceiling, "ceiling"},
             {IconName, "iconName"},
             {Kind, "kind"},
+            {Offline, "offline"},
             {HoldOff, "holdOff"},
             {SlowPhase, "slowPhase"},
             {SlowUpRate, "slowUpRate"},
@@ -56,8 +117,17 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
         case IconName:
             return QString::fromStdString(strip.device.iconName);
         case Kind:
-            return strip.settings.kind == ChannelSettings::Kind::Sink ? QStringLiteral("sink")
-                                                                      : QStringLiteral("stream");
+            switch (strip.settings.kind) {
+                case ChannelSettings::Kind::Sink:
+                    return QStringLiteral("sink");
+                case ChannelSettings::Kind::Stream:
+                    return QStringLiteral("stream");
+                case ChannelSettings::Kind::Network:
+                    return QStringLiteral("network");
+            }
+            return {};
+        case Offline:
+            return isOffline(strip);
         case HoldOff:
             return static_cast<int>(strip.settings.profile.holdOffMs);
         case SlowPhase:
@@ -81,8 +151,8 @@ void StripModel::changed(int row) {
 void StripModel::sendFrom(int row) {
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     if (const std::optional<double> level = strip.channel->takeOutgoing();
-        level && strip.key && m_backend)
-        m_backend->setLevel(*strip.key, *level);
+        level && strip.key && strip.source)
+        strip.source->backend->setLevel(*strip.key, *level);
 }
 
 void StripModel::touchBegan(int row) {
@@ -128,7 +198,7 @@ int StripModel::rowFor(const DeviceState& device) {
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
         const Strip& strip = m_strips[row];
         if (!strip.key && strip.settings.kind == device.kind &&
-            strip.settings.target == device.name)
+            strip.settings.target == device.name && strip.settings.strip == device.strip)
             return static_cast<int>(row);
     }
     if (!m_settings.channels.empty()) return -1;
@@ -140,12 +210,12 @@ int StripModel::rowFor(const DeviceState& device) {
     settings.target = device.name;
     m_strips.insert(m_strips.begin() + static_cast<std::ptrdiff_t>(row),
                     {settings, std::make_unique<Channel>(settings.ceiling, settings.guard),
-                     std::nullopt, device, false});
+                     std::nullopt, nullptr, device, false});
     endInsertRows();
     return static_cast<int>(row);
 }
 
-void StripModel::devicePresent(const DeviceState& device) {
+void StripModel::devicePresent(Source& source, const DeviceState& device) {
     int row = rowOf(device.key);
     const bool known = row >= 0;
     if (!known) row = rowFor(device);
@@ -156,6 +226,7 @@ void StripModel::devicePresent(const DeviceState& device) {
         strip.channel->deviceLevel(device.levelDb);
     } else {
         strip.key = device.key;
+        strip.source = &source;
         strip.channel->devicePresent(device.levelDb);
     }
     sendFrom(row);  // the guard's
@@ -168,6 +239,7 @@ void StripModel::deviceGone(const std::string& key) {
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     if (strip.configured) {
         strip.key.reset();
+        strip.source = nullptr;
         strip.channel->deviceGone();
         changed(row);
         return;
@@ -188,17 +260,19 @@ void StripModel::devicesListed() {
     }
 }
 
-void StripModel::connectionChanged(bool connected, const std::string& words) {
-    // Lost: every strip stays, disabled, to show the same device when it is back.
-    if (!connected)
-        for (int row = 0; row < rowCount(); ++row) {
-            Strip& strip = m_strips[static_cast<std::size_t>(row)];
+void StripModel::connectionChanged(Source& source, bool connected, const std::string& words) {
+    source.connected = connected;
+    source.words = words;
+    // Lost: the source's strips stay, disabled, to show the same devices when it is back.
+    for (int row = 0; row < rowCount(); ++row) {
+        Strip& strip = m_strips[static_cast<std::size_t>(row)];
+        if (!connected && strip.source == &source) {
             strip.key.reset();
+            strip.source = nullptr;
             strip.channel->deviceGone();
-            changed(row);
         }
-    m_connected = connected;
-    m_status = QString::fromStdString(words);
+        changed(row);
+    }
     Q_EMIT statusChanged();
 }
 

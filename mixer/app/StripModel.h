@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,9 @@ namespace mixer {
 
 // The mixer's strips as Qt Quick shows them, one per channel: the configured channels in the
 // settings' order, or else every sink and then every stream in the order the server made them.
-// Each strip holds its channel's rules; the backend fills them and takes what they send.
-class StripModel final : public QAbstractListModel, public BackendListener {
+// Each strip holds its channel's rules; the backends fill them and take what they send, each
+// for its own devices: the sound server, and each network device.
+class StripModel final : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool connected READ isConnected NOTIFY statusChanged FINAL)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
@@ -30,6 +32,7 @@ class StripModel final : public QAbstractListModel, public BackendListener {
         Ceiling,
         IconName,
         Kind,
+        Offline,
         HoldOff,
         SlowPhase,
         SlowUpRate,
@@ -38,10 +41,17 @@ class StripModel final : public QAbstractListModel, public BackendListener {
     };
 
     explicit StripModel(Settings settings, QObject* parent = nullptr);
+    ~StripModel() override;
 
-    void setBackend(Backend* backend) { m_backend = backend; }
-    bool isConnected() const { return m_connected; }
-    QString status() const { return m_status; }
+    using BackendMaker = std::function<std::unique_ptr<Backend>(BackendListener&)>;
+    // A backend for some of the strips' devices, made to tell this model; the model owns it.
+    // Network: the name of the network device it is, if it is one.
+    void addBackend(const BackendMaker& make, const std::string& network = {});
+    void start();
+
+    // Whether every backend's server or device answers, and what those that do not say.
+    bool isConnected() const;
+    QString status() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -52,22 +62,26 @@ class StripModel final : public QAbstractListModel, public BackendListener {
     Q_INVOKABLE void touchEnded(int row);
     Q_INVOKABLE void moved(int row, double levelDb);
 
-    void devicePresent(const DeviceState& device) override;
-    void deviceGone(const std::string& key) override;
-    void devicesListed() override;
-    void connectionChanged(bool connected, const std::string& words) override;
-
   Q_SIGNALS:
     void statusChanged();
 
   private:
+    class Source;
+
     struct Strip {
         ChannelSettings settings;
         std::unique_ptr<Channel> channel;
         std::optional<std::string> key;  // the device it shows, while there is one
+        Source* source = nullptr;        // the backend of that device
         DeviceState device;
         bool configured = false;
     };
+
+    void devicePresent(Source& source, const DeviceState& device);
+    void deviceGone(const std::string& key);
+    void devicesListed();
+    void connectionChanged(Source& source, bool connected, const std::string& words);
+    bool isOffline(const Strip& strip) const;
 
     int rowOf(const std::string& key) const;
     int rowFor(const DeviceState& device);
@@ -77,9 +91,8 @@ class StripModel final : public QAbstractListModel, public BackendListener {
 
     Settings m_settings;
     std::vector<Strip> m_strips;
-    Backend* m_backend = nullptr;
-    bool m_connected = false;
-    QString m_status = QStringLiteral("Connecting to the sound server…");
+    // Last, so that the backends go first: they may still tell the strips as they go.
+    std::vector<std::unique_ptr<Source>> m_sources;
 };
 
 }  // namespace mixer

@@ -3,6 +3,7 @@
 // keeps the strips, and what is sent back to the backend.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,14 +12,17 @@
 
 namespace {
 
-// What the model asked the backend to set.
+// What the model asked a backend to set, and the listener the backend tells.
 class SentLevels final : public mixer::Backend {
   public:
-    void start() override {}
+    explicit SentLevels(mixer::BackendListener& Listener) : Listener(Listener) {}
+    void start() override { Started = true; }
     void setLevel(const std::string& key, double levelDb) override {
         Sent.emplace_back(key, levelDb);
     }
+    mixer::BackendListener& Listener;
     std::vector<std::pair<std::string, double>> Sent;
+    bool Started = false;
 };
 
 mixer::DeviceState Device(const std::string& Key, const std::string& Name, double Level) {
@@ -33,9 +37,21 @@ mixer::DeviceState Device(const std::string& Key, const std::string& Name, doubl
 
 struct ModelRig {
     explicit ModelRig(mixer::Settings Settings = {}) : Strips(std::move(Settings)) {
-        Strips.setBackend(&Backend);
-        Strips.connectionChanged(true, "");
+        Sound = &Add();
+        Server().connectionChanged(true, "");
     }
+    SentLevels& Add(const std::string& Network = {}) {
+        SentLevels* Made = nullptr;
+        Strips.addBackend(
+            [&Made](mixer::BackendListener& Listener) {
+                auto Backend = std::make_unique<SentLevels>(Listener);
+                Made = Backend.get();
+                return Backend;
+            },
+            Network);
+        return *Made;
+    }
+    mixer::BackendListener& Server() const { return Sound->Listener; }
     std::vector<std::string> Labels() const {
         std::vector<std::string> Shown;
         for (int Row = 0; Row < Strips.rowCount(); ++Row)
@@ -45,21 +61,21 @@ struct ModelRig {
     }
     QVariant At(int Row, int Role) const { return Strips.data(Strips.index(Row), Role); }
 
-    SentLevels Backend;
     mixer::StripModel Strips;
+    SentLevels* Sound = nullptr;
 };
 
 TEST(StripModel, EveryDeviceInOrderSinksFirstAndStreamsComeAndGo) {
     ModelRig Rig;
-    Rig.Strips.devicePresent(Device("stream:7", "mpv", -10));
-    Rig.Strips.devicePresent(Device("sink:40", "Stage", -20));
-    Rig.Strips.devicePresent(Device("sink:31", "Monitors", -30));
-    Rig.Strips.devicePresent(Device("stream:5", "paplay", 0));
+    Rig.Server().devicePresent(Device("stream:7", "mpv", -10));
+    Rig.Server().devicePresent(Device("sink:40", "Stage", -20));
+    Rig.Server().devicePresent(Device("sink:31", "Monitors", -30));
+    Rig.Server().devicePresent(Device("stream:5", "paplay", 0));
     EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Monitors", "Stage", "paplay", "mpv"}));
     EXPECT_EQ(Rig.At(1, mixer::StripModel::Level).toDouble(), -20);
-    Rig.Strips.deviceGone("stream:5");
+    Rig.Server().deviceGone("stream:5");
     EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Monitors", "Stage", "mpv"}));
-    EXPECT_TRUE(Rig.Backend.Sent.empty());
+    EXPECT_TRUE(Rig.Sound->Sent.empty());
 }
 
 TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {
@@ -77,47 +93,109 @@ TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {
     ModelRig Rig(Settings);
     EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Music", "Stage left"}));
     EXPECT_FALSE(Rig.At(0, mixer::StripModel::Available).toBool());
-    Rig.Strips.devicePresent(Device("sink:9", "other", -3));  // not configured: no strip
+    Rig.Server().devicePresent(Device("sink:9", "other", -3));  // not configured: no strip
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
-    Rig.Strips.devicePresent(Device("sink:12", "alsa_output.stage", 0));
+    Rig.Server().devicePresent(Device("sink:12", "alsa_output.stage", 0));
     EXPECT_TRUE(Rig.At(1, mixer::StripModel::Available).toBool());
     // Above its ceiling, and guarded: brought down at once, the one set of its own.
-    ASSERT_EQ(Rig.Backend.Sent.size(), 1u);
-    EXPECT_EQ(Rig.Backend.Sent[0], std::make_pair(std::string("sink:12"), -6.0));
-    Rig.Strips.deviceGone("sink:12");
+    ASSERT_EQ(Rig.Sound->Sent.size(), 1u);
+    EXPECT_EQ(Rig.Sound->Sent[0], std::make_pair(std::string("sink:12"), -6.0));
+    Rig.Server().deviceGone("sink:12");
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
     EXPECT_FALSE(Rig.At(1, mixer::StripModel::Available).toBool());
 }
 
 TEST(StripModel, ALostConnectionKeepsTheStripsUntilTheServerHasListedItsDevicesAgain) {
     ModelRig Rig;
-    Rig.Strips.devicePresent(Device("sink:1", "Stage", -20));
-    Rig.Strips.devicePresent(Device("stream:3", "mpv", -10));
-    Rig.Strips.connectionChanged(false, "The sound server went away");
+    Rig.Server().devicePresent(Device("sink:1", "Stage", -20));
+    Rig.Server().devicePresent(Device("stream:3", "mpv", -10));
+    Rig.Server().connectionChanged(false, "The sound server went away");
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
     EXPECT_FALSE(Rig.At(0, mixer::StripModel::Available).toBool());
     EXPECT_EQ(Rig.Strips.status(), "The sound server went away");
     // Back, under new numbers: the same strips show them, and the stream that did not come
     // back goes once the server has told everything it has.
-    Rig.Strips.connectionChanged(true, "");
-    Rig.Strips.devicePresent(Device("sink:8", "Stage", -20));
-    Rig.Strips.devicesListed();
+    Rig.Server().connectionChanged(true, "");
+    Rig.Server().devicePresent(Device("sink:8", "Stage", -20));
+    Rig.Server().devicesListed();
     EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Stage"}));
     EXPECT_TRUE(Rig.At(0, mixer::StripModel::Available).toBool());
-    EXPECT_TRUE(Rig.Backend.Sent.empty());
+    EXPECT_TRUE(Rig.Sound->Sent.empty());
 }
 
 TEST(StripModel, AFadersStepIsSentToItsDeviceAndNotPastTheCeiling) {
     ModelRig Rig;
-    Rig.Strips.devicePresent(Device("sink:1", "Stage", -20));
+    Rig.Server().devicePresent(Device("sink:1", "Stage", -20));
     Rig.Strips.touchBegan(0);
     Rig.Strips.moved(0, -19.5);
     Rig.Strips.moved(0, 3);
     Rig.Strips.touchEnded(0);
-    EXPECT_EQ(Rig.Backend.Sent,
+    EXPECT_EQ(Rig.Sound->Sent,
               (std::vector<std::pair<std::string, double>>{{"sink:1", -19.5}, {"sink:1", 0}}));
     Rig.Strips.moved(7, -1);  // no such strip
-    EXPECT_EQ(Rig.Backend.Sent.size(), 2u);
+    EXPECT_EQ(Rig.Sound->Sent.size(), 2u);
+}
+
+TEST(StripModel, ANetworkDeviceThatDoesNotAnswerTakesOnlyItsOwnStrips) {
+    mixer::Settings Settings;
+    mixer::ChannelSettings Stage;
+    Stage.target = "alsa_output.stage";
+    mixer::ChannelSettings Vocal;
+    Vocal.label = "Vocal";
+    Vocal.kind = mixer::ChannelSettings::Kind::Network;
+    Vocal.target = "desk";
+    Vocal.strip = 2;
+    mixer::ChannelSettings Other = Vocal;
+    Other.label = "Other desk";
+    Other.target = "booth";
+    Settings.channels = {Stage, Vocal, Other};
+    ModelRig Rig(Settings);
+    SentLevels& Desk = Rig.Add("desk");
+    SentLevels& Booth = Rig.Add("booth");
+    Rig.Strips.start();
+    EXPECT_TRUE(Rig.Sound->Started && Desk.Started && Booth.Started);
+    Desk.Listener.connectionChanged(false, "Asking desk for its levels");
+    Booth.Listener.connectionChanged(false, "Asking booth for its levels");
+    EXPECT_FALSE(Rig.Strips.isConnected());
+    EXPECT_EQ(Rig.Strips.status(), "Asking desk for its levels\nAsking booth for its levels");
+
+    Rig.Server().devicePresent(Device("sink:4", "alsa_output.stage", -20));
+    Desk.Listener.connectionChanged(true, "");
+    mixer::DeviceState Strip2;
+    Strip2.key = "osc:desk/2";
+    Strip2.kind = mixer::ChannelSettings::Kind::Network;
+    Strip2.name = "desk";
+    Strip2.strip = 2;
+    Strip2.levelDb = -12;
+    Desk.Listener.devicePresent(Strip2);
+    mixer::DeviceState Strip3 = Strip2;  // the same device's, on no strip
+    Strip3.key = "osc:desk/3";
+    Strip3.strip = 3;
+    Desk.Listener.devicePresent(Strip3);
+    EXPECT_EQ(Rig.Strips.rowCount(), 3);
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Level).toDouble(), -12);
+    EXPECT_FALSE(Rig.At(1, mixer::StripModel::Offline).toBool());
+    EXPECT_TRUE(Rig.At(2, mixer::StripModel::Offline).toBool());
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Kind).toString(), "network");
+
+    Rig.Strips.moved(1, -11);
+    Rig.Strips.moved(0, -19);
+    EXPECT_EQ(Desk.Sent, (std::vector<std::pair<std::string, double>>{{"osc:desk/2", -11}}));
+    EXPECT_EQ(Rig.Sound->Sent,
+              (std::vector<std::pair<std::string, double>>{{"sink:4", -19}}));
+
+    Desk.Listener.connectionChanged(false, "desk does not answer");
+    EXPECT_TRUE(Rig.At(0, mixer::StripModel::Available).toBool());
+    EXPECT_FALSE(Rig.At(1, mixer::StripModel::Available).toBool());
+    EXPECT_TRUE(Rig.At(1, mixer::StripModel::Offline).toBool());
+    Rig.Strips.moved(1, -5);  // nothing goes to a device that is away
+    EXPECT_EQ(Desk.Sent.size(), 1u);
+    Desk.Listener.connectionChanged(true, "");
+    Strip2.levelDb = -30;
+    Desk.Listener.devicePresent(Strip2);
+    EXPECT_TRUE(Rig.At(1, mixer::StripModel::Available).toBool());
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Level).toDouble(), -30);
+    EXPECT_EQ(Rig.Strips.status(), "Asking booth for its levels");
 }
 
 }  // namespace

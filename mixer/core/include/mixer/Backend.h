@@ -13,6 +13,7 @@ struct DeviceState {
     std::string name;         // what settings name it by: a sink's name, a stream's application
     std::string description;  // what a user knows it by
     std::string iconName;
+    int strip = 0;  // a network device's channel's number
     double levelDb = 0;
     bool muted = false;
 };

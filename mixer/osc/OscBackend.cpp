@@ -1,0 +1,91 @@
+#include "OscBackend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace mixer {
+
+namespace {
+
+// Packets read in one go before the window has its turn; the notifier calls again for more.
+constexpr int mostPacketsAtOnce = 512;
+
+}  // namespace
+
+OscBackend::OscBackend(const DeviceSettings& device, std::vector<int> strips,
+                       BackendListener& listener, Log log)
+    : m_host(device.host),
+      m_port(device.port),
+      m_log(log),
+      m_device(device, std::move(strips), listener, *this, std::move(log)) {
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+    connect(&m_wake, &QTimer::timeout, this, &OscBackend::woken);
+}
+
+OscBackend::~OscBackend() = default;
+
+void OscBackend::start() {
+    m_device.start(osc::OscDevice::Clock::now());
+    schedule();
+}
+
+void OscBackend::setLevel(const std::string& key, double levelDb) {
+    m_device.setLevel(key, levelDb);
+}
+
+std::optional<osc::Peer> OscBackend::local() const {
+    if (!m_socket) return std::nullopt;
+    return m_socket->local();
+}
+
+std::optional<osc::Peer> OscBackend::device(std::string& why) {
+    if (m_peer) return m_peer;
+    const std::optional<osc::Peer> found = osc::UdpSocket::Resolve(m_host, m_port, why);
+    if (!found) return std::nullopt;
+    try {
+        m_socket = std::make_unique<osc::UdpSocket>(found->family);
+    } catch (const std::system_error& fault) {
+        why = std::string("no socket to reach it: ") + fault.what();
+        return std::nullopt;
+    }
+    m_readable = std::make_unique<QSocketNotifier>(m_socket->descriptor(), QSocketNotifier::Read);
+    connect(m_readable.get(), &QSocketNotifier::activated, this, &OscBackend::readable);
+    m_peer = found;
+    return m_peer;
+}
+
+void OscBackend::send(const std::vector<std::uint8_t>& packet) {
+    if (!m_socket || !m_peer) return;
+    const bool sent = m_socket->send(*m_peer, packet);
+    // A device that is not there shows as offline; one line says why the system refused.
+    if (!sent && !m_sendFailed)
+        m_log("cannot send to " + m_peer->text() + ": " + std::strerror(errno));
+    m_sendFailed = !sent;
+}
+
+void OscBackend::readable() {
+    const auto now = osc::OscDevice::Clock::now();
+    for (int count = 0; count < mostPacketsAtOnce; ++count) {
+        const std::optional<osc::UdpSocket::Datagram> packet = m_socket->receive();
+        if (!packet) break;
+        m_device.received(packet->sender, packet->data, packet->size, now);
+    }
+    m_device.flush();
+    schedule();
+}
+
+void OscBackend::woken() {
+    m_device.wake(osc::OscDevice::Clock::now());
+    schedule();
+}
+
+void OscBackend::schedule() {
+    using namespace std::chrono;
+    const auto wait = ceil<milliseconds>(m_device.nextWake() - osc::OscDevice::Clock::now());
+    m_wake.start(static_cast<int>(std::clamp<milliseconds::rep>(wait.count(), 0, 60'000)));
+}
+
+}  // namespace mixer

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "OscDevice.h"
+#include "UdpSocket.h"
+#include "mixer/Backend.h"
+
+namespace mixer {
+
+// A network device's channels over OSC, on Qt's event loop: its socket watched by a notifier,
+// its renewals by a timer; no thread of its own. What arrives together is told together, so
+// a burst of feedback costs one pass of the strips.
+class OscBackend final : public QObject, public Backend, private osc::Link {
+    Q_OBJECT
+
+  public:
+    using Log = osc::OscDevice::Log;
+
+    OscBackend(const DeviceSettings& device, std::vector<int> strips, BackendListener& listener,
+               Log log);
+    ~OscBackend() override;
+
+    void start() override;
+    void setLevel(const std::string& key, double levelDb) override;
+
+    // Where it listens for the device's answers, once it has a socket.
+    std::optional<osc::Peer> local() const;
+
+  private:
+    std::optional<osc::Peer> device(std::string& why) override;
+    void send(const std::vector<std::uint8_t>& packet) override;
+    void readable();
+    void woken();
+    void schedule();
+
+    std::string m_host;
+    std::string m_port;
+    Log m_log;
+    osc::OscDevice m_device;
+    std::optional<osc::Peer> m_peer;
+    std::unique_ptr<osc::UdpSocket> m_socket;
+    std::unique_ptr<QSocketNotifier> m_readable;
+    QTimer m_wake;
+    bool m_sendFailed = false;
+};
+
+}  // namespace mixer

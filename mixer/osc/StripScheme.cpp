@@ -1,0 +1,58 @@
+#include "StripScheme.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mixer::osc {
+
+namespace {
+
+constexpr const char* gainPath = "/strip/gain";
+// Audio and MIDI tracks and busses, in the workstation's order.
+constexpr std::int32_t stripTypes = 1 | 2 | 4 | 8;
+// Feedback of the variable controls: gains, among others.
+constexpr std::int32_t variableControls = 2;
+constexpr std::int32_t gainInDb = 0;
+// The quietest gain a workstation takes; it keeps anything below as silence.
+constexpr double quietest = -193;
+// What a workstation reports, silence (-200) included; the panel's faders reach +10 dB and
+// their ceilings +24.
+constexpr double lowestReported = -200;
+constexpr double highestReported = 24;
+
+}  // namespace
+
+std::vector<Message> StripScheme::ask(const std::vector<int>&) const {
+    // Bank size 0: every strip at once, numbered from 1.
+    return {{"/set_surface", {std::int32_t{0}, stripTypes, variableControls, gainInDb}}};
+}
+
+std::vector<Message> StripScheme::renew(const std::vector<int>& strips) const {
+    // A gain asked for without a value is answered, though without the strip's number: a
+    // sign of life, not a level.
+    if (strips.empty()) return ask(strips);
+    return {{gainPath, {std::int32_t{strips.front()}}}};
+}
+
+Message StripScheme::set(int strip, double levelDb) const {
+    return {gainPath, {std::int32_t{strip}, static_cast<float>(std::max(levelDb, quietest))}};
+}
+
+Reading StripScheme::read(const Message& message) const {
+    if (message.path != gainPath) return {};
+    // The answer to renew()'s question names no strip.
+    if (message.arguments.size() == 1) return {};
+    const auto* strip = message.arguments.size() == 2
+                            ? std::get_if<std::int32_t>(&message.arguments[0])
+                            : nullptr;
+    const auto level = strip ? NumberOf(message.arguments[1]) : decltype(NumberOf({})){};
+    if (!strip || !std::holds_alternative<double>(level))
+        return {Reading::Kind::Malformed, 0, 0, "a gain takes a strip's number and a level"};
+    const double db = std::get<double>(level);
+    if (!std::isfinite(db) || db < lowestReported || db > highestReported)
+        return {Reading::Kind::Malformed, *strip, 0,
+                "a gain must be a finite level from -200 to +24 dB"};
+    return {Reading::Kind::Level, *strip, db, {}};
+}
+
+}  // namespace mixer::osc
