@@ -50,7 +50,8 @@ std::string OscDevice::where() const {
 }
 
 void OscDevice::start(Clock::time_point now) {
-    m_listener.connectionChanged(false, "Asking " + where() + " for its levels…");
+    m_words = "Asking " + where() + " for its levels…";
+    m_listener.connectionChanged(false, m_words);
     ask(now);
 }
 
@@ -108,13 +109,16 @@ void OscDevice::heard() {
     m_awaiting = false;
     if (m_answering) return;
     m_answering = true;
+    m_words.clear();
     m_listener.connectionChanged(true, "");
 }
 
 void OscDevice::offline(const std::string& words) {
     m_pending.clear();
+    const bool news = m_answering || words != m_words;
     m_answering = false;
-    m_listener.connectionChanged(false, words);
+    m_words = words;
+    if (news) m_listener.connectionChanged(false, words);
 }
 
 void OscDevice::flush() {
@@ -133,9 +137,7 @@ void OscDevice::flush() {
 void OscDevice::wake(Clock::time_point now) {
     if (m_awaiting && now >= m_askedAt + answerWithin) {
         m_awaiting = false;
-        if (m_answering)
-            offline(where() + " does not answer; asking again every " + Seconds(m_renew) +
-                    " s.");
+        offline(where() + " does not answer; asking again every " + Seconds(m_renew) + " s.");
     }
     if (now >= m_nextAsk) ask(now);
 }

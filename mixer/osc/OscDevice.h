@@ -86,6 +86,7 @@ class OscDevice {
     std::uint64_t m_strangers = 0;
     std::set<std::string> m_strangersNamed;
     std::uint64_t m_malformed = 0;
+    std::string m_words;  // what was last said of it while it does not answer
 };
 
 }  // namespace mixer::osc

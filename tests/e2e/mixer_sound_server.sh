@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/xsession.sh"
 source "$here/../../scripts/soundserver.sh"
 source "$here/../support/checks.sh"
+source "$here/mixer_window.sh"
 mixer=$1 close_request=$2
 player=""
 trap 'stop_session; [[ -n $player ]] && kill "$player" 2>/dev/null; stop_sound_server' EXIT
@@ -21,59 +22,6 @@ start_sound_server || { fail "the sound server starts"; finish; }
 set_sink stage 0.1        # -20 dB
 set_sink monitors 0.01    # -40 dB
 start_x_server || exit 1
-
-# The window's strips: 12 pixels in, 60 wide, 12 apart; each fader 396 high with a 24-pixel
-# handle, so 372 of travel, by the mixing-desk law (-inf at the bottom, 0 dB at three
-# quarters).
-column() { echo "$((X + 12 + 72 * ($1 - 1) + 30))"; }
-handle_top() {
-    convert "$1" -crop "1x480+$(column "$2")+$Y" +repage txt:- |
-        awk -F'[,: ]+' '/#FFD9A0/ { print $2; exit }'
-}
-handles() {
-    local n count=0
-    for n in 1 2 3 4 5; do [[ -n $(handle_top "$1" "$n") ]] && count=$((count + 1)); done
-    echo "$count"
-}
-# Strips drawn at all, bright or dimmed: columns with anything but the window's colour, or the
-# screen's beyond it.
-strips_drawn() {
-    local n count=0
-    for n in 1 2 3 4 5; do
-        [[ $(convert "$1" -crop "1x300+$(column "$n")+$((Y + 60))" +repage txt:- |
-            grep -v '^#' | grep -civE '#1B1D22|#000000') -gt 0 ]] && count=$((count + 1))
-    done
-    echo "$count"
-}
-shows_status() {
-    [[ $(convert "$1" -crop "300x30+$X+$Y" +repage txt:- | grep -ci '#FFB070') -gt 0 ]]
-}
-# The mixing-desk law: the level in dB at a position of the travel, and back.
-law() {
-    awk -v "$1=$2" 'BEGIN {
-        n = split("0.05 0.15 0.3 0.45 0.6 0.75 0.875 1", p, " "); split("-60 -40 -25 -15 -7.5 0 5 10", l, " ")
-        if (position != "") {
-            if (position <= 0.05) { printf "%.3f\n", 20 * log(position / 0.05 * 0.001) / log(10); exit }
-            for (i = 2; i <= n; i++) if (position <= p[i]) {
-                printf "%.3f\n", l[i-1] + (position - p[i-1]) / (p[i] - p[i-1]) * (l[i] - l[i-1]); exit }
-            print 10; exit
-        }
-        for (i = 2; i <= n; i++) if (level <= l[i]) {
-            printf "%.5f\n", p[i-1] + (level - l[i-1]) / (l[i] - l[i-1]) * (p[i] - p[i-1]); exit }
-        print 1 }'
-}
-# How far the default profile lets a held press travel in MS milliseconds, at the most.
-most_travel() {
-    awk -v ms="$1" 'BEGIN { t = ms - 120; if (t < 0) t = 0; slow = t < 580 ? t : 580
-        printf "%.5f\n", (slow * 1000 / 3510 + (t - slow) * 2000 / 3510) / 1000 }'
-}
-now_ms() { date +%s%3N; }
-wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 # What the server tells its clients while the mixer starts: a volume set would be a change.
 pactl subscribe >"$SESSION_DIR/events.log" 2>&1 &

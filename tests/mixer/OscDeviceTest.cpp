@@ -202,6 +202,21 @@ TEST(OscDevice, ADeviceThatStopsAnsweringIsOfflineUntilItAnswersAndNothingIsSent
     EXPECT_EQ(Rig.Strips.Taken(), (std::vector<std::string>{"connected", "osc:desk/1 -4"}));
 }
 
+TEST(OscDevice, ADeviceThatNeverAnswersIsSaidSoOnceAndAskedOnThePeriod) {
+    DeviceRig Rig;
+    Rig.Device.start(Rig.Now);
+    Rig.Strips.Taken();
+    Rig.Wire.Taken();
+    for (int Period = 0; Period < 3; ++Period) {
+        Rig.Pass(1s);
+        Rig.Pass(1s);
+        EXPECT_EQ(Rig.Wire.Taken().at(0).path, "/set_surface");
+    }
+    EXPECT_EQ(Rig.Strips.Taken(),
+              std::vector<std::string>{
+                  "away: desk (192.0.2.10:3819) does not answer; asking again every 2 s."});
+}
+
 TEST(OscDevice, AnAddressNotFoundIsSaidAndLookedForOnEachRenewal) {
     DeviceRig Rig;
     Rig.Wire.Found.reset();

@@ -1,0 +1,116 @@
+# shellcheck shell=bash
+# Helpers to run a real Ardour session headless as a network mixer, for the mixer's tests:
+# ardour7-lua on the dummy audio backend, whose inputs carry a DC signal at -6 dBFS, with no
+# sound hardware and no display, in a home and runtime folder of its own, its OSC surface on
+# at a port of the test's choosing. Source this file; call prepare_ardour, start_ardour, and
+# stop_ardour when done.
+
+ARDOUR_DIR=""
+ARDOUR_PID=""
+ARDOUR_PORT=""
+
+# Lays out a session of one track for each gain in dB given, input monitored, so that each
+# track's meter shows its gain applied to -6.02 dBFS; the OSC surface switched on, replying
+# to each sender's own port, at a free port of loopback (ARDOUR_PORT).
+prepare_ardour() {
+    ARDOUR_DIR=$(mktemp -d)
+    mkdir -p "$ARDOUR_DIR/home/.config/ardour7" "$ARDOUR_DIR/cache"
+    mkdir -m 700 "$ARDOUR_DIR/runtime"
+    ARDOUR_PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    local gains
+    gains=$(printf '%s, ' "$@")
+    cat >"$ARDOUR_DIR/create.lua" <<LUA
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+backend:set_device_name("DC -6dBFS (+.5)")
+local session = create_session("$ARDOUR_DIR/session", "desk", 48000)
+assert(session, "no session")
+local gains = { ${gains%, } }
+local tracks = session:new_audio_track(1, 1, nil, #gains, "Track",
+    ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+local index = 0
+for track in tracks:iter() do
+    index = index + 1
+    track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput,
+        PBD.GroupControlDisposition.NoGroup)
+    track:gain_control():set_value(ARDOUR.DSP.dB_to_coefficient(gains[index]),
+        PBD.GroupControlDisposition.NoGroup)
+end
+session:save_state("", false, false, false, false, false)
+close_session()
+quit()
+LUA
+    ardour_run "$ARDOUR_DIR/create.lua" >"$ARDOUR_DIR/create.log" 2>&1 || {
+        cat "$ARDOUR_DIR/create.log" >&2
+        return 1
+    }
+    # The session's entry switches the surface on, whatever the user's settings say.
+    sed -i 's|<Protocol name="Open Sound Control (OSC)" active="0"/>|<Protocol name="Open Sound Control (OSC)" active="1" address-only="0"/>|' \
+        "$ARDOUR_DIR/session/desk.ardour"
+    grep -q 'Open Sound Control (OSC)" active="1"' "$ARDOUR_DIR/session/desk.ardour" || {
+        echo "the session has no OSC entry to switch on" >&2
+        return 1
+    }
+    # It stays loaded until the stop file appears: neither signals nor /quit end it cleanly.
+    cat >"$ARDOUR_DIR/run.lua" <<LUA
+ARDOUR.config():set_osc_port($ARDOUR_PORT)
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+backend:set_device_name("DC -6dBFS (+.5)")
+assert(load_session("$ARDOUR_DIR/session", "desk"), "the session did not load")
+while true do
+    local stop = io.open("$ARDOUR_DIR/stop", "r")
+    if stop then stop:close() break end
+    ARDOUR.LuaAPI.usleep(50000)
+end
+close_session()
+quit()
+LUA
+}
+
+ardour_run() {
+    HOME="$ARDOUR_DIR/home" XDG_RUNTIME_DIR="$ARDOUR_DIR/runtime" \
+        XDG_CACHE_HOME="$ARDOUR_DIR/cache" XDG_CONFIG_HOME="$ARDOUR_DIR/home/.config" \
+        DISPLAY="" WAYLAND_DISPLAY="" timeout 300 ardour7-lua "$@"
+}
+
+# Loads the session and waits until its surface listens, at ARDOUR_PORT: Ardour takes the next
+# port silently if that one is taken, which fails here.
+start_ardour() {
+    rm -f "$ARDOUR_DIR/stop"
+    local url="$ARDOUR_DIR/home/.config/ardour7/osc_url"
+    : >"$url"
+    ardour_run "$ARDOUR_DIR/run.lua" >>"$ARDOUR_DIR/ardour.log" 2>&1 &
+    ARDOUR_PID=$!
+    local _
+    for _ in $(seq 300); do
+        if [[ -s $url ]]; then
+            [[ $(<"$url") == *":$ARDOUR_PORT/"* ]] && return 0
+            echo "Ardour listens at $(<"$url"), not at port $ARDOUR_PORT" >&2
+            return 1
+        fi
+        kill -0 "$ARDOUR_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "Ardour's OSC surface did not come up" >&2
+    tail -20 "$ARDOUR_DIR/ardour.log" >&2
+    return 1
+}
+
+# Closes the session and waits for Ardour to end; a kill if it has not within 20 s.
+stop_ardour() {
+    [[ -n $ARDOUR_PID ]] || return 0
+    touch "$ARDOUR_DIR/stop"
+    local _
+    for _ in $(seq 200); do
+        kill -0 "$ARDOUR_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$ARDOUR_PID" 2>/dev/null
+    wait "$ARDOUR_PID" 2>/dev/null
+    ARDOUR_PID=""
+}
+
+forget_ardour() {
+    stop_ardour
+    [[ -n $ARDOUR_DIR ]] && rm -rf "$ARDOUR_DIR"
+    ARDOUR_DIR=""
+}
