@@ -20,6 +20,13 @@ std::uint32_t BigEndian(const std::uint8_t* at) {
            std::uint32_t{at[3]};
 }
 
+template <class Value>
+Value Read(const unsigned char* at) {
+    Value value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 struct MessageFree {
     void operator()(lo_message message) const { lo_message_free(message); }
 };
@@ -35,20 +42,22 @@ std::string OneMessage(std::uint8_t* data, std::size_t size, std::vector<Message
     lo_arg** values = lo_message_get_argv(decoded.get());
     const int count = lo_message_get_argc(decoded.get());
     for (int index = 0; index < count; ++index) {
-        const lo_arg& value = *values[index];
+        // Liblo's arguments lie in the message's own bytes, 4-aligned: read, never bound to
+        // its 8-aligned union.
+        const auto* value = reinterpret_cast<const unsigned char*>(values[index]);
         switch (types[index]) {
             case LO_INT32:
-                message.arguments.emplace_back(value.i);
+                message.arguments.emplace_back(Read<std::int32_t>(value));
                 break;
             case LO_FLOAT:
-                message.arguments.emplace_back(value.f);
+                message.arguments.emplace_back(Read<float>(value));
                 break;
             case LO_DOUBLE:
-                message.arguments.emplace_back(value.d);
+                message.arguments.emplace_back(Read<double>(value));
                 break;
             case LO_STRING:
             case LO_SYMBOL:
-                message.arguments.emplace_back(std::string(&value.s));
+                message.arguments.emplace_back(std::string(reinterpret_cast<const char*>(value)));
                 break;
             default:
                 message.arguments.emplace_back(OtherArgument{types[index]});
