@@ -4,9 +4,9 @@
 //   bench_process first-frame RUNS NAME=PROGRAM...
 //       start to first painted frame and peak resident memory over RUNS runs; prints
 //       "NAME first-frame-ms MEDIAN LEAST MOST peak-rss-kb MEDIAN LEAST MOST" for each program
-//   bench_process idle-cpu ROUNDS SECONDS NAME=PROGRAM...
-//       CPU time and wake-ups of all the process's threads over SECONDS, after a second to
-//       settle, over ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST wakeups-per-s
+//   bench_process idle-cpu ROUNDS SECONDS [--settle=S] NAME=PROGRAM...
+//       CPU time and wake-ups of all the process's threads over SECONDS, after S seconds to
+//       settle (1 unless given), over ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST wakeups-per-s
 //       MEDIAN LEAST MOST" for each program. A PROGRAM may take arguments, after spaces.
 #include <dirent.h>
 #include <signal.h>
@@ -136,12 +136,12 @@ TUse UseOf(pid_t Process) {
     return Total;
 }
 
-int IdleCpu(int Rounds, int Seconds, const std::vector<Program>& Programs) {
+int IdleCpu(int Rounds, int Seconds, int Settle, const std::vector<Program>& Programs) {
     std::map<std::string, std::vector<double>> Cost, WakeUps;
     for (int Round = 0; Round < Rounds; ++Round) {
         for (const Program& Measured : Programs) {
             const pid_t Child = Start(Measured, nullptr);
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::this_thread::sleep_for(std::chrono::seconds(Settle));
             const TUse Before = UseOf(Child);
             std::this_thread::sleep_for(std::chrono::seconds(Seconds));
             const TUse After = UseOf(Child);
@@ -174,11 +174,18 @@ int main(int argc, char** argv) {
     const std::string Figure = argc > 1 ? argv[1] : "";
     if (Figure == "first-frame" && argc > 3)
         return FirstFrame(std::atoi(argv[2]), ProgramsOf(argv + 3, argc - 3));
-    if (Figure == "idle-cpu" && argc > 4)
-        return IdleCpu(std::atoi(argv[2]), std::atoi(argv[3]), ProgramsOf(argv + 4, argc - 4));
+    if (Figure == "idle-cpu" && argc > 4) {
+        const std::string Settling = "--settle=";
+        const bool Given = std::string(argv[4]).rfind(Settling, 0) == 0;
+        const int Settle = Given ? std::atoi(argv[4] + Settling.size()) : 1;
+        const int First = Given ? 5 : 4;
+        if (argc > First)
+            return IdleCpu(std::atoi(argv[2]), std::atoi(argv[3]), Settle,
+                           ProgramsOf(argv + First, argc - First));
+    }
     std::fprintf(stderr,
                  "usage: %s first-frame RUNS NAME=PROGRAM... | idle-cpu ROUNDS SECONDS "
-                 "NAME=PROGRAM...\n",
+                 "[--settle=S] NAME=PROGRAM...\n",
                  argv[0]);
     return 2;
 }

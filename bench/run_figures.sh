@@ -9,6 +9,7 @@ bin=$(cd "$1" && pwd)
 quick=${2:-}
 source "$here/../scripts/xsession.sh"
 source "$here/../scripts/soundserver.sh"
+source "$here/../scripts/ardour.sh"
 trap 'stop_session; stop_sound_server' EXIT
 start_x_server
 
@@ -67,6 +68,20 @@ mixer=$(
         "$bin/bench_mixer_window" travel "$travel" "$bin/bench_streams" 2>/dev/null
     stop_sound_server
 )
+say "the mixer on network devices over OSC: $presses level sets, to the wire and to Ardour's \
+feedback; 64 strips under 10,000 gains a second for $travel s; at rest, $rounds rounds of $seconds s"
+osc=$(
+    trap forget_ardour EXIT
+    "$bin/bench_mixer_osc_set" wire "$presses" 2>/dev/null
+    prepare_ardour -20 >&2 && start_ardour >&2 &&
+        "$bin/bench_mixer_osc_set" ardour "$presses" "$ARDOUR_PORT" 2>/dev/null
+    forget_ardour
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
+        "$bin/bench_mixer_osc_window" flood "$travel" 10000 2>/dev/null
+    # 64 strips take their first seconds to settle: the window maps, its device answers.
+    QT_QUICK_BACKEND=software "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=4 \
+        network="$bin/bench_mixer_osc_window rest"
+)
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -117,6 +132,11 @@ mp50=$(value "$mixer" set p50) mp99=$(value "$mixer" set p99) mcount=$(value "$m
 mixer_cpu=$(value "$mixer" mixer cpu-ms-per-s) mixer_wake=$(value "$mixer" mixer wakeups-per-s)
 appear_ms=$(value "$mixer" appear ms) per_strip=$(value "$mixer" appear kib-per-strip)
 m50=$(value "$mixer" frames p50) m99=$(value "$mixer" frames p99) mframes=$(value "$mixer" frames count)
+wire50=$(value "$osc" wire p50) wire99=$(value "$osc" wire p99) wires=$(value "$osc" wire count)
+ard50=$(value "$osc" ardour p50) ard99=$(value "$osc" ardour p99) ards=$(value "$osc" ardour count)
+flood50=$(value "$osc" flood p50) flood99=$(value "$osc" flood p99) floods=$(value "$osc" flood count)
+flood_cpu=$(value "$osc" flood cpu-ms-per-s) backlog=$(value "$osc" flood backlog-ms)
+network_wake=$(value "$osc" network wakeups-per-s)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -158,6 +178,22 @@ above; streams that appear all at once, on the software renderer.
 | wake-ups per second at rest | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
 | $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
 | frame time, 64 strips with eight travelling ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
+
+The mixer against network devices over OSC, on loopback: a strip's level taken from its fader
+until the set arrives at a device, and until a real Ardour session (headless, the dummy
+backend) tells a second surface of the new gain; its window with 64 strips of a device that
+pushes 10,000 gains a second, spread over them, then a last one for each; the same window at
+rest, its device renewed every 2 s, beside the eight resting Qt Quick faders above.
+
+| figure | ours | baseline | ratio | goal | holds |
+|---|---|---|---|---|---|
+| level set → on the wire ($wires sets) | p50 $wire50 ms, p99 $wire99 ms | - | - | p99 ≤ 2 ms | $(holds "$wire99 <= 2") |
+| level set → Ardour's feedback to a second surface ($ards sets) | p50 $ard50 ms, p99 $ard99 ms | - | - | p99 ≤ 5 ms | $(holds "$ard99 <= 5") |
+| frame time, 64 strips under 10,000 gains a second ($floods frames) | p50 $flood50 ms, p99 $flood99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$flood99 <= 16.7") |
+| CPU under that flood | $flood_cpu ms/s | - | - | report | - |
+| the flood's last gains all shown, after it ends | $backlog ms | - | - | nothing queued: within two frames, 33.4 ms | $(holds "$backlog <= 33.4") |
+| CPU, the window at rest with 64 strips of a device ($rounds rounds of $seconds s) | $(spread "$osc" network cpu-ms-per-s) ms/s | eight resting faders $(spread "$resting" faders cpu-ms-per-s) ms/s | - | report | - |
+| wake-ups per second at rest | $(spread "$osc" network wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | only the renewals': one a second more at most | $(holds "$network_wake <= $faders_wake + 1") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 

@@ -81,7 +81,8 @@ Window {
             Fader {
                 objectName: "fader" + strip.index
                 width: parent.width
-                height: strips.height - 60
+                // None, not less, while the window is laid out before it has its size.
+                height: Math.max(0, strips.height - 60)
                 law: Fader.MixingDesk
                 value: strip.level
                 ceiling: strip.ceiling
@@ -98,6 +99,8 @@ Window {
                 background: Rectangle {
                     color: "#2a2d34"
                     radius: 6
+                    // Drawn once and kept: a flood of levels repaints only where handles move.
+                    layer.enabled: true
                     Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 10

@@ -11,6 +11,7 @@ namespace {
 
 // Packets read in one go before the window has its turn; the notifier calls again for more.
 constexpr int mostPacketsAtOnce = 512;
+constexpr std::chrono::milliseconds tellingEvery{10};
 
 }  // namespace
 
@@ -23,6 +24,9 @@ OscBackend::OscBackend(const DeviceSettings& device, std::vector<int> strips,
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &OscBackend::woken);
+    m_tell.setSingleShot(true);
+    m_tell.setTimerType(Qt::PreciseTimer);
+    connect(&m_tell, &QTimer::timeout, this, &OscBackend::tell);
 }
 
 OscBackend::~OscBackend() = default;
@@ -73,8 +77,19 @@ void OscBackend::readable() {
         if (!packet) break;
         m_device.received(packet->sender, packet->data, packet->size, now);
     }
-    m_device.flush();
+    if (!m_tell.isActive()) {
+        const auto since = now - m_told;
+        if (since >= tellingEvery)
+            tell();
+        else
+            m_tell.start(std::chrono::ceil<std::chrono::milliseconds>(tellingEvery - since));
+    }
     schedule();
+}
+
+void OscBackend::tell() {
+    m_told = osc::OscDevice::Clock::now();
+    m_device.flush();
 }
 
 void OscBackend::woken() {

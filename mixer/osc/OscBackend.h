@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,9 @@
 namespace mixer {
 
 // A network device's channels over OSC, on Qt's event loop: its socket watched by a notifier,
-// its renewals by a timer; no thread of its own. What arrives together is told together, so
-// a burst of feedback costs one pass of the strips.
+// its renewals by a timer; no thread of its own. Levels are told to the strips at once, but
+// no more often than every 10 ms, each strip's newest: a flood of feedback costs the window a
+// pass of the strips a frame at most, and nothing waits behind it.
 class OscBackend final : public QObject, public Backend, private osc::Link {
     Q_OBJECT
 
@@ -39,6 +41,7 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
     void readable();
     void woken();
     void schedule();
+    void tell();
 
     std::string m_host;
     std::string m_port;
@@ -48,6 +51,8 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
     std::unique_ptr<osc::UdpSocket> m_socket;
     std::unique_ptr<QSocketNotifier> m_readable;
     QTimer m_wake;
+    QTimer m_tell;
+    std::chrono::steady_clock::time_point m_told;
     bool m_sendFailed = false;
 };
 

@@ -70,7 +70,7 @@ TEST(Settings, NetworkDevicesOfBothSchemesAndTheirChannels) {
     EXPECT_EQ(Daw.scheme, mixer::DeviceSettings::Scheme::Strip);
     EXPECT_EQ(Daw.host, "localhost");
     EXPECT_EQ(Daw.port, "3819");
-    EXPECT_EQ(Daw.renewSeconds, 5);
+    EXPECT_EQ(Daw.renewSeconds, 2);
     const mixer::DeviceSettings& Console = Settings.devices[1];
     EXPECT_EQ(Console.scheme, mixer::DeviceSettings::Scheme::Template);
     EXPECT_EQ(Console.host, "2001:db8::7");

@@ -33,7 +33,7 @@ struct DeviceSettings {
     int digits = 0;
     std::optional<fader::Law> law;
     std::string subscribe;  // empty: the device pushes nothing and is only asked
-    double renewSeconds = 5;
+    double renewSeconds = 2;
 };
 
 // What one channel is: which device's level it shows, by what label, with what ceiling and
