@@ -6,8 +6,9 @@
 //       "NAME first-frame-ms MEDIAN LEAST MOST peak-rss-kb MEDIAN LEAST MOST" for each program
 //   bench_process idle-cpu ROUNDS SECONDS [--settle=S] NAME=PROGRAM...
 //       CPU time and wake-ups of all the process's threads over SECONDS, after S seconds to
-//       settle (1 unless given), over ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST wakeups-per-s
-//       MEDIAN LEAST MOST" for each program. A PROGRAM may take arguments, after spaces.
+//       settle (1 unless given), over ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST
+//       wakeups-per-s MEDIAN LEAST MOST" for each program. A PROGRAM may take arguments, after
+//       spaces.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (ardour) {
-        observer.send({"/set_surface", {std::int32_t{0}, std::int32_t{15}, std::int32_t{2},
-                                        std::int32_t{0}}},
-                      static_cast<std::uint16_t>(port));
+        observer.send(
+            {"/set_surface", {std::int32_t{0}, std::int32_t{15}, std::int32_t{2}, std::int32_t{0}}},
+            static_cast<std::uint16_t>(port));
         while (observer.receive(300)) {
         }
     }

@@ -104,8 +104,8 @@ int Device(int rate, int seconds) {
 double CpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
-           usage.ru_stime.tv_usec / 1e3;
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
 }
 
 }  // namespace
@@ -199,8 +199,9 @@ int main(int argc, char** argv) {
     const double cpu = (CpuMs() - cpuBefore) / (static_cast<double>(flooding.elapsed()) / 1000);
     cleanUp();
     const Summary result = Summarise(cost.Frames);
-    std::printf("flood frames p50 %.4f p99 %.4f max %.4f count %zu cpu-ms-per-s %.1f backlog-ms "
-                "%.1f\n",
-                result.Median, result.P99, result.Maximum, cost.Frames.size(), cpu, backlog);
+    std::printf(
+        "flood frames p50 %.4f p99 %.4f max %.4f count %zu cpu-ms-per-s %.1f backlog-ms "
+        "%.1f\n",
+        result.Median, result.P99, result.Maximum, cost.Frames.size(), cpu, backlog);
     return backlog >= 0 ? 0 : 1;
 }

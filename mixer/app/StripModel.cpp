@@ -80,18 +80,10 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> StripModel::roleNames() const {
-    return {{Label, "label"},
-            {Level, "level"},
-            {Available, "available"},
-            {Muted, "muted"},
-            {Ceiling, "ceiling"},
-            {IconName, "iconName"},
-            {Kind, "kind"},
-            {Offline, "offline"},
-            {HoldOff, "holdOff"},
-            {SlowPhase, "slowPhase"},
-            {SlowUpRate, "slowUpRate"},
-            {FastUpRate, "fastUpRate"},
+    return {{Label, "label"},         {Level, "level"},           {Available, "available"},
+            {Muted, "muted"},         {Ceiling, "ceiling"},       {IconName, "iconName"},
+            {Kind, "kind"},           {Offline, "offline"},       {HoldOff, "holdOff"},
+            {SlowPhase, "slowPhase"}, {SlowUpRate, "slowUpRate"}, {FastUpRate, "fastUpRate"},
             {DownRate, "downRate"}};
 }
 

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
-#include <string_view>
-#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace mixer {
 
@@ -165,8 +165,8 @@ class Reader {
         if (device.name.empty()) refuse(table, "device", "has no name = \"...\"");
         if (!addressed) refuse(table, "device", "has no osc = \"host:port\"");
         const bool strip = device.scheme == DeviceSettings::Scheme::Strip;
-        for (const auto& [node, key] : {std::pair{path, "path"}, std::pair{law, "law"},
-                                        std::pair{subscribe, "subscribe"}}) {
+        for (const auto& [node, key] :
+             {std::pair{path, "path"}, std::pair{law, "law"}, std::pair{subscribe, "subscribe"}}) {
             if (node && strip)
                 refuse(*node, key, "belongs to a device of scheme = \"template\" only");
         }
@@ -188,8 +188,7 @@ class Reader {
         const std::string value = text(node, "osc");
         const std::size_t colon = value.rfind(':');
         const bool bracketed = !value.empty() && value.front() == '[';
-        if (colon == std::string::npos ||
-            (bracketed && (colon < 2 || value[colon - 1] != ']')))
+        if (colon == std::string::npos || (bracketed && (colon < 2 || value[colon - 1] != ']')))
             refuse(node, "osc", "must be host:port, such as \"192.0.2.10:3819\"");
         device.host = bracketed ? value.substr(1, colon - 2) : value.substr(0, colon);
         device.port = value.substr(colon + 1);

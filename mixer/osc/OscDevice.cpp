@@ -27,9 +27,9 @@ std::string Seconds(std::chrono::milliseconds period) {
 OscDevice::OscDevice(const DeviceSettings& device, std::vector<int> strips,
                      BackendListener& listener, Link& link, Log log)
     : m_name(device.name),
-      m_address((device.host.find(':') != std::string::npos ? "[" + device.host + "]"
-                                                            : device.host) +
-                ":" + device.port),
+      m_address(
+          (device.host.find(':') != std::string::npos ? "[" + device.host + "]" : device.host) +
+          ":" + device.port),
       m_renew(std::chrono::milliseconds(std::lround(device.renewSeconds * 1000))),
       m_scheme(MakeScheme(device)),
       m_strips(std::move(strips)),

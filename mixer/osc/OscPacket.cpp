@@ -94,14 +94,12 @@ std::variant<std::monostate, double> NumberOf(const Argument& argument) {
     return {};
 }
 
-std::variant<std::vector<Message>, std::string> Decode(const std::uint8_t* data,
-                                                       std::size_t size) {
+std::variant<std::vector<Message>, std::string> Decode(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size % 4 != 0) return std::string("a packet whose length is not OSC's");
     // Liblo's decoding takes a writable buffer; the caller's stays as it was.
     std::vector<std::uint8_t> copy(data, data + size);
     std::vector<Message> messages;
-    if (std::string why = Elements(copy.data(), copy.size(), 0, messages); !why.empty())
-        return why;
+    if (std::string why = Elements(copy.data(), copy.size(), 0, messages); !why.empty()) return why;
     return messages;
 }
 

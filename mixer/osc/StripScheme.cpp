@@ -42,9 +42,8 @@ Reading StripScheme::read(const Message& message) const {
     if (message.path != gainPath) return {};
     // The answer to renew()'s question names no strip.
     if (message.arguments.size() == 1) return {};
-    const auto* strip = message.arguments.size() == 2
-                            ? std::get_if<std::int32_t>(&message.arguments[0])
-                            : nullptr;
+    const auto* strip =
+        message.arguments.size() == 2 ? std::get_if<std::int32_t>(&message.arguments[0]) : nullptr;
     const auto level = strip ? NumberOf(message.arguments[1]) : decltype(NumberOf({})){};
     if (!strip || !std::holds_alternative<double>(level))
         return {Reading::Kind::Malformed, 0, 0, "a gain takes a strip's number and a level"};

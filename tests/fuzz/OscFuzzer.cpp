@@ -64,8 +64,7 @@ class Strips final : public mixer::BackendListener {
     }
 
     void check(const mixer::Channel& channel) const {
-        if (const std::optional<double> shown = channel.shownLevel())
-            Require(!std::isnan(*shown));
+        if (const std::optional<double> shown = channel.shownLevel()) Require(!std::isnan(*shown));
     }
     void sendFrom(const std::string& key) {
         mixer::Channel& channel = channels.at(key);

@@ -40,9 +40,9 @@ TEST(StripScheme, AsksForFeedbackOfEveryStripAndSetsGainsInDecibels) {
 
 TEST(TemplateScheme, SubscribesAsksEachChannelAndSetsPositionsOnTheConsolesLaw) {
     const mixer::osc::TemplateScheme Scheme(Console());
-    EXPECT_EQ(Scheme.ask({1, 12}), (std::vector<Message>{
-                                       {"/xremote", {}}, {"/ch/01/mix/fader", {}},
-                                       {"/ch/12/mix/fader", {}}}));
+    EXPECT_EQ(Scheme.ask({1, 12}),
+              (std::vector<Message>{
+                  {"/xremote", {}}, {"/ch/01/mix/fader", {}}, {"/ch/12/mix/fader", {}}}));
     EXPECT_EQ(Scheme.renew({1}), Scheme.ask({1}));
     EXPECT_EQ(Scheme.set(1, -10), (Message{"/ch/01/mix/fader", {0.5f}}));
     EXPECT_EQ(Scheme.set(120, 0), (Message{"/ch/120/mix/fader", {0.75f}}));

@@ -59,9 +59,9 @@ class Told final : public mixer::BackendListener {
 };
 
 struct DeviceRig {
-    DeviceRig() : Device(Settings(), {2, 1}, Strips, Wire, [this](const std::string& Line) {
-                      Log.push_back(Line);
-                  }) {}
+    DeviceRig()
+        : Device(Settings(), {2, 1}, Strips, Wire,
+                 [this](const std::string& Line) { Log.push_back(Line); }) {}
     static mixer::DeviceSettings Settings() {
         mixer::DeviceSettings Desk;
         Desk.name = "desk";
@@ -81,7 +81,9 @@ struct DeviceRig {
         Now += Time;
         Device.wake(Now);
     }
-    static Message Gain(int Strip, float Level) { return {"/strip/gain", {std::int32_t{Strip}, Level}}; }
+    static Message Gain(int Strip, float Level) {
+        return {"/strip/gain", {std::int32_t{Strip}, Level}};
+    }
 
     OscDevice::Clock::time_point Now{};
     FakeLink Wire;
@@ -101,7 +103,10 @@ TEST(OscDevice, AsksAtTheStartShowsTheLevelsItIsToldAndSendsNothingUntilATouch) 
     Rig.Device.setLevel(OscDevice::KeyOf("desk", 1), -3);  // not before it answers
     EXPECT_TRUE(Rig.Wire.Taken().empty());
 
-    Rig.Receive({Rig.Gain(1, -11), Rig.Gain(2, -12), Rig.Gain(3, -13), {"/strip/select", {std::int32_t{1}, 0.0f}}});
+    Rig.Receive({Rig.Gain(1, -11),
+                 Rig.Gain(2, -12),
+                 Rig.Gain(3, -13),
+                 {"/strip/select", {std::int32_t{1}, 0.0f}}});
     EXPECT_EQ(Rig.Strips.Taken(),
               (std::vector<std::string>{"connected", "osc:desk/1 -11", "osc:desk/2 -12"}));
     EXPECT_TRUE(Rig.Wire.Taken().empty());

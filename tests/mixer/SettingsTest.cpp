@@ -121,8 +121,9 @@ TEST_P(BadSettings, GetOneLineNamingTheFileTheLineAndTheKey) {
 }
 
 const std::string Desk = "[[device]]\nname = \"desk\"\nosc = \"127.0.0.1:3819\"\n";
-const std::string Template = "[[device]]\nname = \"x\"\nosc = \"127.0.0.1:10023\"\n"
-                             "scheme = \"template\"\n";
+const std::string Template =
+    "[[device]]\nname = \"x\"\nosc = \"127.0.0.1:10023\"\n"
+    "scheme = \"template\"\n";
 
 const BadFile BadFiles[] = {
     {"SyntaxError", "[defaults]\nceiling = = 3\n",
@@ -182,7 +183,8 @@ const BadFile BadFiles[] = {
      ":6:7: law: point 2 must lie above and to the right of the one before it"},
     {"LawPointNotAPair", Template + "path = \"/ch/%d\"\nlaw = [[0, 0, 1], [1, 1]]\n",
      ":6:8: law: must be a list of [position, dB] points"},
-    {"RenewTooOften", Desk + "renew = 0.1\n", ":4:9: renew: must be a number of seconds from 0.5 to 60"},
+    {"RenewTooOften", Desk + "renew = 0.1\n",
+     ":4:9: renew: must be a number of seconds from 0.5 to 60"},
     {"UnknownChannelKey", "[[channel]]\nsink = \"a\"\nvolume = 3\n",
      ":3:1: channel.volume: is not a key of a [[channel]]"},
 };

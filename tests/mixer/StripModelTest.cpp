@@ -181,8 +181,7 @@ TEST(StripModel, ANetworkDeviceThatDoesNotAnswerTakesOnlyItsOwnStrips) {
     Rig.Strips.moved(1, -11);
     Rig.Strips.moved(0, -19);
     EXPECT_EQ(Desk.Sent, (std::vector<std::pair<std::string, double>>{{"osc:desk/2", -11}}));
-    EXPECT_EQ(Rig.Sound->Sent,
-              (std::vector<std::pair<std::string, double>>{{"sink:4", -19}}));
+    EXPECT_EQ(Rig.Sound->Sent, (std::vector<std::pair<std::string, double>>{{"sink:4", -19}}));
 
     Desk.Listener.connectionChanged(false, "desk does not answer");
     EXPECT_TRUE(Rig.At(0, mixer::StripModel::Available).toBool());

@@ -35,7 +35,8 @@ struct Sender {
 class Console {
   public:
     Console(int socket, int channels, float position, double subscription)
-        : m_socket(socket), m_positions(static_cast<std::size_t>(channels), position),
+        : m_socket(socket),
+          m_positions(static_cast<std::size_t>(channels), position),
           m_subscription(subscription) {}
 
     void take(std::uint8_t* data, std::size_t size, const sockaddr_in& from) {
@@ -53,13 +54,13 @@ class Console {
         int channel = 0;
         char rest = 0;
         if (path == "/xremote") {
-            m_subscribers[sender] = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(m_subscription));
+            m_subscribers[sender] =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(m_subscription));
         } else if (path == "/test/bad") {
             pushBad();
         } else if (std::sscanf(path.c_str(), "/ch/%2d/mix/fade%c", &channel, &rest) == 2 &&
-                   rest == 'r' && channel >= 1 &&
-                   channel <= static_cast<int>(m_positions.size()) &&
+                   rest == 'r' && channel >= 1 && channel <= static_cast<int>(m_positions.size()) &&
                    path == pathOf(channel)) {
             float& position = m_positions[static_cast<std::size_t>(channel - 1)];
             if (types.empty()) {

@@ -45,7 +45,7 @@ struct ChannelSettings {
     Kind kind = Kind::Sink;
     // A sink's server name, a stream's application name, or a network device's name.
     std::string target;
-    int strip = 0;  // on a network device: the strip's or the channel's number
+    int strip = 0;       // on a network device: the strip's or the channel's number
     double ceiling = 0;  // dB
     bool guard = false;
     fader::Profile profile;
