@@ -28,6 +28,7 @@
 #include "FrameCost.h"
 #include "PulseBackend.h"
 #include "Statistics.h"
+#include "WaitFor.h"
 #include "StripModel.h"
 
 namespace {
@@ -37,17 +38,6 @@ long ResidentKib() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
-}
-
-template <class Condition>
-bool WaitFor(Condition done, int milliseconds) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > milliseconds) return false;
-        QGuiApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
 }
 
 // An item by its object name among an item's descendants, as Qt Quick parents them.

@@ -19,22 +19,12 @@
 #include "LoopbackPeer.h"
 #include "OscBackend.h"
 #include "Statistics.h"
+#include "WaitFor.h"
 #include "StripModel.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <class Condition>
-bool WaitFor(Condition done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 10'000) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -19,6 +19,7 @@
 
 #include "PulseBackend.h"
 #include "Statistics.h"
+#include "WaitFor.h"
 #include "StripModel.h"
 #include "mixer/Channel.h"
 
@@ -64,17 +65,6 @@ class Observer final {
     pa_glib_mainloop* m_loop;
     pa_context* m_context;
 };
-
-template <class Condition>
-bool WaitFor(Condition done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 10'000) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -50,11 +50,7 @@ ceiling = -10
 guard = true
 TOML
 started=$(now_ms)
-QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
-PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+start_mixer "$SESSION_DIR/program.log" --config "$SESSION_DIR/mixer.toml" || { fail "the window appears"; finish; }
 two_strips() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.png") == 2 ]]; }
 check_that "a strip for each channel, once Ardour answers" wait_for 10 two_strips
 sleep 2.5  # two renewals

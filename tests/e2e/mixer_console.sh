@@ -57,11 +57,7 @@ device = "console"
 strip = 2
 ceiling = -5
 TOML
-QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
-PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+start_mixer "$SESSION_DIR/program.log" --config "$SESSION_DIR/mixer.toml" || { fail "the window appears"; finish; }
 two_strips() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.png") == 2 ]]; }
 check_that "the console's two strips, once it answers" wait_for 10 two_strips
 
@@ -148,9 +144,8 @@ renew = 0.5
 device = "silent"
 strip = 5
 TOML
-QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/silent.toml" >"$SESSION_DIR/silent.log" 2>&1 &
-PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+start_mixer "$SESSION_DIR/silent.log" --config "$SESSION_DIR/silent.toml" ||
+    fail "the window of a device that never answers appears"
 sleep 1.2
 close_program "$close_request"
 check_equal "the mixer of a device that never answers ends well too" 0 "$CLOSED_STATUS"

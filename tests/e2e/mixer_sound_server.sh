@@ -27,11 +27,7 @@ start_x_server || exit 1
 pactl subscribe >"$SESSION_DIR/events.log" 2>&1 &
 subscriber=$!
 sleep 0.3
-QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
-PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+start_mixer "$SESSION_DIR/program.log" || { fail "the window appears"; finish; }
 two_strips() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.png") == 2 ]]; }
 check_that "a strip for each sink" wait_for 10 two_strips
 sleep 0.5
@@ -157,9 +153,8 @@ check_equal "and says where and what" "tarvello-mixer: $SESSION_DIR/bad.toml:3:1
 
 # 4. The guard brings a level raised elsewhere back down to the ceiling.
 printf '[[channel]]\nsink = "stage"\nceiling = -6.0\nguard = true\n' >"$SESSION_DIR/guard.toml"
-QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/guard.toml" >"$SESSION_DIR/guard.log" 2>&1 &
-PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+start_mixer "$SESSION_DIR/guard.log" --config "$SESSION_DIR/guard.toml" ||
+    fail "the guarded mixer's window appears"
 sleep 0.5
 pactl set-sink-volume stage 1.0
 guarded() { [[ $(sink_db stage) == "-6.00" ]]; }
