@@ -20,14 +20,20 @@ trap 'stop_session; [[ -n $watcher ]] && kill "$watcher" 2>/dev/null; forget_ard
 prepare_ardour -10 -20 -30 || { fail "an Ardour session is made"; finish; }
 start_ardour || { fail "Ardour starts"; finish; }
 start_x_server || exit 1
-# Input monitoring, so that each track's meter reads the DC input through its gain.
-for strip in 1 2 3; do "$peer" send "$ARDOUR_PORT" /strip/monitor_input "i:$strip" i:1; done
 # A second surface: every gain change and, every 100 ms, the meters in dB.
 "$peer" watch "$ARDOUR_PORT" 130 "$SESSION_DIR/feedback.log" &
 watcher=$!
 levels() { "$peer" levels "$ARDOUR_PORT" | tr '\n' ' '; }
 gain_of() { "$peer" levels "$ARDOUR_PORT" | awk -v s="$1" '$1 == s { print $2 }'; }
-wait_for 5 test -s "$SESSION_DIR/feedback.log"
+# Input monitoring, so that each track's meter reads the DC input through its gain: asked
+# until the meters show it, since a session just loaded may not take it yet.
+monitored() {
+    for strip in 1 2 3; do "$peer" send "$ARDOUR_PORT" /strip/monitor_input "i:$strip" i:1; done
+    sleep 0.3
+    [[ $(awk '$2 == "/strip/meter" && $4 > -100 { n[$3] = 1 } END { print length(n) }' \
+        "$SESSION_DIR/feedback.log") == 3 ]]
+}
+check_that "Ardour's meters read the input through each track" wait_for 10 monitored
 before=$(levels)
 check_equal "the session's gains" "1 -10.00 2 -20.00 3 -30.00 " "$before"
 
