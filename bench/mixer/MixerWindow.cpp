@@ -28,8 +28,8 @@
 #include "FrameCost.h"
 #include "PulseBackend.h"
 #include "Statistics.h"
-#include "WaitFor.h"
 #include "StripModel.h"
+#include "WaitFor.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "LoopbackPeer.h"
 #include "OscBackend.h"
 #include "Statistics.h"
-#include "WaitFor.h"
 #include "StripModel.h"
+#include "WaitFor.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 
 #include "PulseBackend.h"
 #include "Statistics.h"
-#include "WaitFor.h"
 #include "StripModel.h"
+#include "WaitFor.h"
 #include "mixer/Channel.h"
 
 namespace {

@@ -75,7 +75,7 @@ void OscBackend::readable() {
     for (int count = 0; count < mostPacketsAtOnce; ++count) {
         const std::optional<osc::UdpSocket::Datagram> packet = m_socket->receive();
         if (!packet) break;
-        m_device.received(packet->sender, packet->data, packet->size, now);
+        m_device.received(packet->sender, packet->data, packet->size);
     }
     if (!m_tell.isActive()) {
         const auto since = now - m_told;

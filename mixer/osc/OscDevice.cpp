@@ -73,8 +73,7 @@ void OscDevice::sendAll(const std::vector<Message>& messages) {
     for (const Message& message : messages) m_link.send(Encode(message));
 }
 
-void OscDevice::received(const Peer& sender, const std::uint8_t* data, std::size_t size,
-                         Clock::time_point) {
+void OscDevice::received(const Peer& sender, const std::uint8_t* data, std::size_t size) {
     if (!m_device || sender != *m_device) {
         ++m_strangers;
         if (m_strangersNamed.size() < mostStrangersNamed &&

@@ -47,8 +47,7 @@ class OscDevice {
     static std::string KeyOf(const std::string& device, int strip);
 
     void start(Clock::time_point now);
-    void received(const Peer& sender, const std::uint8_t* data, std::size_t size,
-                  Clock::time_point now);
+    void received(const Peer& sender, const std::uint8_t* data, std::size_t size);
     // Tells the levels received since the last time.
     void flush();
     void wake(Clock::time_point now);

@@ -67,12 +67,14 @@ std::optional<Peer> UdpSocket::Resolve(const std::string& host, const std::strin
         return std::nullopt;
     }
     const std::unique_ptr<addrinfo, AddressesFree> addresses(found);
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET && entry->ai_family != AF_INET6) continue;
-        sockaddr_storage address{};
-        std::memcpy(&address, entry->ai_addr, entry->ai_addrlen);
-        return PeerOf(address);
-    }
+    // IPv4 first where a name has both: audio devices listen there, not always on IPv6.
+    for (const int family : {AF_INET, AF_INET6})
+        for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+            if (entry->ai_family != family) continue;
+            sockaddr_storage address{};
+            std::memcpy(&address, entry->ai_addr, entry->ai_addrlen);
+            return PeerOf(address);
+        }
     why = "cannot find an IP address of " + host;
     return std::nullopt;
 }

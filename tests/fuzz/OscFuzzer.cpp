@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Peer sender = wire.address;
                 if (operation >> 4 == 3) sender.port = static_cast<std::uint16_t>(input.byte() + 1);
                 const std::vector<std::uint8_t> packet = input.bytes(input.byte() * 4u);
-                device.received(sender, packet.data(), packet.size(), now);
+                device.received(sender, packet.data(), packet.size());
                 if (input.byte() % 2 == 0) device.flush();
                 break;
             }

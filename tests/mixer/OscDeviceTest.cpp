@@ -73,7 +73,7 @@ struct DeviceRig {
     void Receive(const std::vector<Message>& Messages, Peer From = At(10, 3819)) {
         for (const Message& One : Messages) {
             const std::vector<std::uint8_t> Packet = mixer::osc::Encode(One);
-            Device.received(From, Packet.data(), Packet.size(), Now);
+            Device.received(From, Packet.data(), Packet.size());
         }
         Device.flush();
     }
@@ -125,7 +125,7 @@ TEST(OscDevice, ABurstIsToldAsTheNewestLevelOfEachChannel) {
     for (int Step = 0; Step < 100; ++Step) Burst.push_back(Rig.Gain(1 + Step % 2, float(-Step)));
     for (const Message& One : Burst) {
         const std::vector<std::uint8_t> Packet = mixer::osc::Encode(One);
-        Rig.Device.received(At(10, 3819), Packet.data(), Packet.size(), Rig.Now);
+        Rig.Device.received(At(10, 3819), Packet.data(), Packet.size());
     }
     Rig.Device.flush();
     EXPECT_EQ(Rig.Strips.Taken(), (std::vector<std::string>{"osc:desk/1 -98", "osc:desk/2 -99"}));
@@ -155,7 +155,7 @@ TEST(OscDevice, BadPacketsAndBadLevelsAreDroppedWithALineEachAndTheRestIsKept) {
     Rig.Receive({Rig.Gain(1, -20)});
     Rig.Strips.Taken();
     const std::uint8_t Garbage[] = {'/', 'x', 'y', 'z'};
-    Rig.Device.received(At(10, 3819), Garbage, sizeof Garbage, Rig.Now);
+    Rig.Device.received(At(10, 3819), Garbage, sizeof Garbage);
     Rig.Receive({Rig.Gain(1, NAN), Rig.Gain(2, INFINITY), Rig.Gain(1, 99), Rig.Gain(7, NAN),
                  Rig.Gain(2, -7)});
     EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"osc:desk/2 -7"});
