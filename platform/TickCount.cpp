@@ -1,8 +1,8 @@
 #include "TickCount.h"
 
-#include <time.h>
-
 #include <utility>
+
+#include "SystemTicks.h"
 
 namespace {
 
@@ -11,20 +11,11 @@ std::function<std::uint32_t()>& InjectedSource() {
     return Source;
 }
 
-std::uint32_t SystemTickCount() {
-    // Boot time keeps counting through suspend, as a tick counter since system start should.
-    timespec Now{};
-    clock_gettime(CLOCK_BOOTTIME, &Now);
-    const auto Milliseconds = static_cast<std::uint64_t>(Now.tv_sec) * 1000u +
-                              static_cast<std::uint64_t>(Now.tv_nsec) / 1'000'000u;
-    return static_cast<std::uint32_t>(Milliseconds);
-}
-
 }  // namespace
 
 std::uint32_t GetTickCount() {
     const auto& Source = InjectedSource();
-    return Source ? Source() : SystemTickCount();
+    return Source ? Source() : static_cast<std::uint32_t>(SystemMilliseconds());
 }
 
 void SetTickCountSource(std::function<std::uint32_t()> Source) {

@@ -51,10 +51,12 @@ LUA
         return 1
     }
     # It stays loaded until the stop file appears: neither signals nor /quit end it cleanly.
+    # Periods of 1024 samples: a loaded machine keeps up with its cycles.
     cat >"$ARDOUR_DIR/run.lua" <<LUA
 ARDOUR.config():set_osc_port($ARDOUR_PORT)
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 backend:set_device_name("DC -6dBFS (+.5)")
+backend:set_buffer_size(1024)
 assert(load_session("$ARDOUR_DIR/session", "desk"), "the session did not load")
 while true do
     local stop = io.open("$ARDOUR_DIR/stop", "r")

@@ -33,7 +33,13 @@ monitored() {
     [[ $(awk '$2 == "/strip/meter" && $4 > -100 { n[$3] = 1 } END { print length(n) }' \
         "$SESSION_DIR/feedback.log") == 3 ]]
 }
-check_that "Ardour's meters read the input through each track" wait_for 10 monitored
+if wait_for 10 monitored; then
+    pass "Ardour's meters read the input through each track"
+else
+    fail "Ardour's meters read the input through each track"
+    tail -30 "$ARDOUR_DIR/ardour.log"
+    grep '/strip/meter' "$SESSION_DIR/feedback.log" | tail -5
+fi
 before=$(levels)
 check_equal "the session's gains" "1 -10.00 2 -20.00 3 -30.00 " "$before"
 

@@ -3,7 +3,8 @@
 # a mistake prints one line on standard error, nothing on standard output, and exits 2.
 set -uo pipefail
 source "$(dirname "$0")/../support/checks.sh"
-tool=$1
+# Usage: slider_trace_command.sh TOOL [RUNNER...], RUNNER the emulator of a cross build
+tool=("${@:2}" "$1")
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 expect() {
@@ -22,14 +23,15 @@ expect() {
         pass "$what"
     fi
 }
-expect "a gesture" 0 22 0 "$tool" press 200 @0
-expect "help" 0 any 0 "$tool" --help
-expect "a step that does not parse" 2 0 1 "$tool" press 200 @0 drag 4x @5
-expect "a time that goes backwards" 2 0 1 "$tool" press 200 @9 release @3
-expect "short help" 0 any 0 "$tool" -h
-expect "a trace too long to write" 2 0 1 "$tool" press 200 @0 release @4294967295
-expect "a trace that may be long when asked for" 0 22 0 "$tool" --max-rows=4002 press 200 @0
-expect "a trace that fits no longer" 2 0 1 "$tool" --max-rows=4001 press 200 @0
-expect "standard output full" 1 0 1 sh -c "'$tool' press 200 @0 >/dev/full"
-expect "standard output closed" 1 0 1 sh -c "'$tool' press 200 @0 >&-"
+expect "a gesture" 0 22 0 "${tool[@]}" press 200 @0
+expect "help" 0 any 0 "${tool[@]}" --help
+expect "a step that does not parse" 2 0 1 "${tool[@]}" press 200 @0 drag 4x @5
+expect "a time that goes backwards" 2 0 1 "${tool[@]}" press 200 @9 release @3
+expect "short help" 0 any 0 "${tool[@]}" -h
+expect "a trace too long to write" 2 0 1 "${tool[@]}" press 200 @0 release @4294967295
+expect "a trace that may be long when asked for" 0 22 0 "${tool[@]}" --max-rows=4002 press 200 @0
+expect "a trace that fits no longer" 2 0 1 "${tool[@]}" --max-rows=4001 press 200 @0
+command_line=$(printf '%q ' "${tool[@]}")
+expect "standard output full" 1 0 1 sh -c "${command_line}press 200 @0 >/dev/full"
+expect "standard output closed" 1 0 1 sh -c "${command_line}press 200 @0 >&-"
 finish

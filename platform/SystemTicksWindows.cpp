@@ -1,0 +1,7 @@
+#include "SystemTicks.h"
+
+#include <windows.h>
+
+std::uint64_t SystemMilliseconds() {
+    return GetTickCount64();
+}
