@@ -1,14 +1,15 @@
 #include "TApplication.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
 #include "DisplayConnection.h"
 #include "FormReader.h"
+#include "ProgramPath.h"
 #include "TForm.h"
 
 namespace {
@@ -16,13 +17,22 @@ namespace {
 TApplication TheApplication;
 
 std::string ProgramName() {
-    const QString Path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return Path.isEmpty() ? "SliderExample" : QFileInfo(Path).fileName().toStdString();
+    const std::filesystem::path Path = std::filesystem::u8path(ProgramPath());
+    if (Path.empty()) return "SliderExample";
+#ifdef _WIN32
+    return Path.stem().string();  // as a user types it, without .exe
+#else
+    return Path.filename().string();
+#endif
 }
 
 bool DisplayNamed() {
+#ifdef _WIN32
+    return true;  // Windows always has its desktop
+#else
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
            qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#endif
 }
 
 }  // namespace
