@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers to run the real sound server headless, for the mixer's tests: PipeWire, WirePlumber
 # and pipewire-pulse in a fresh runtime folder of their own, with no hardware and no session
 # bus, and null sinks standing in for outputs. Source this file; call prepare_sound_server,

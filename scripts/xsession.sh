@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers to run the real program in a private X server and look at it as a user would.
 # Source this file; call start_session PROGRAM, and stop_session when done.
 
@@ -19,7 +20,8 @@ start_x_server() {
         ((tries++ < 100)) || { echo "Xvfb did not start" >&2; return 1; }
         sleep 0.05
     done
-    export DISPLAY=":$(cat "$SESSION_DIR/display")"
+    DISPLAY=":$(cat "$SESSION_DIR/display")"
+    export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     # A session of its own, as a desktop login would give the programs.
     mkdir -m 700 "$SESSION_DIR/runtime"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a private X server under seeded random pointer input for a while:
 # presses of every button, drags in and out of the window, taps and page switches. It samples
-# the resident memory every second, reports how much it grew after the first seconds, and
-# checks at the end that the window still answers: a press held on a slider takes the handle
+# the resident memory every second and checks how much it grew after the first seconds, no
+# more than SOAK_GROWTH_KIB (1024 unless set), and at the end that the window still answers: a press held on a slider takes the handle
 # to its target. Then it closes the window as a user does, and the program must end well.
 # A seed gives the same gestures every time; a run stops after SECONDS, or after exactly
 # GESTURES gestures where given, so that a run can be replayed to the gesture.
@@ -106,6 +106,9 @@ echo "soak: seed $seed, $done_gestures gestures in $((SECONDS - start)) s; resid
     "${baseline:-?} KiB after 5 s, $final KiB at the end, peak $peak KiB:" \
     "growth $((final - ${baseline:-final})) KiB"
 echo "replay: tests/soak/soak.sh PROGRAM CLOSE_REQUEST 0 $seed $done_gestures"
+growth=$((final - ${baseline:-final}))
+check_that "resident memory grew $growth KiB after the first 5 s: ${SOAK_GROWTH_KIB:-1024} at most" \
+    test "$growth" -le "${SOAK_GROWTH_KIB:-1024}"
 check_equal "the window still answers: a press held on slider 1 takes its handle to" 193 "$first"
 close_program "$close_request"
 check_equal "the program ends well when its window is closed" 0 "$CLOSED_STATUS"

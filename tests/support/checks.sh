@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Pass/fail bookkeeping for the script tests. Source it; each check prints one line, "ok" or
 # "FAIL", and finish prints the count and exits 1 if anything failed.
 
