@@ -29,7 +29,7 @@ check_that "the AppStream metadata is valid" \
 check_equal "the unpacked slider-trace traces" "300,193,193,rest" \
     "$("$root/usr/bin/slider-trace" press 200 @0 | tail -n 1)"
 check_that "the CMake package is in the development package" \
-    test -f "$root/usr/lib/x86_64-linux-gnu/cmake/RateLimitedFader/RateLimitedFaderConfig.cmake"
+    test -f "$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/RateLimitedFader/RateLimitedFaderConfig.cmake"
 if start_session "$root/usr/bin/SliderExample"; then
     pass "the unpacked program opens its window"
     close_program "$close_request"
