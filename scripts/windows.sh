@@ -53,7 +53,7 @@ echo "== the demonstration for Windows"
 build=$root/build/windows-widgets
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DSLIDER_WITH_QUICK=OFF -DSLIDER_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 # Qt's DLLs and the plugins of the platforms it may open beside the programs.
@@ -74,11 +74,15 @@ wine "$build/bin/platform_core_tests.exe" --gtest_list_tests >"$build/wine-start
 ctest --test-dir "$build" --parallel "$(nproc)" --output-on-failure
 
 echo "== its window under Wine"
+# Wine's desktop, started by the tests without a display, would keep the window off screen.
+wineserver -k
+wineserver -w
 session_dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_dir/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $session_dir/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$session_dir/display")"
+DISPLAY=":$(cat "$session_dir/display")"
+export DISPLAY
 wine "$build/bin/SliderExample.exe" >"$build/window.log" 2>&1 &
 program=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarvello$' | head -n 1)
@@ -86,9 +90,19 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarvello$' | he
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$build/window.png"
-# A press on the first slider, as a user makes it, before the window is closed.
-xdotool mousemove "$((X + 60))" "$((Y + 200))" mousedown 1 sleep 0.5 mouseup 1
-xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+# A press held below the first slider's handle sends it down, as on Linux.
+handle_top() {
+    convert "$1" -crop "1x${HEIGHT}+57+0" +repage txt:- |
+        awk -F'[,: ]+' '/#FFFF00/ && !found { print $2; found = 1 }'
+}
+before=$(handle_top "$build/window.png")
+xdotool mousemove "$((X + 57))" "$((Y + 200))" mousedown 1 sleep 1.5 mouseup 1
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$build/pressed.png"
+after=$(handle_top "$build/pressed.png")
+echo "the first slider's handle: at $before before the press, at $after after it"
+[[ -n $before && -n $after && $after -gt $before ]] || { echo "the press moved nothing" >&2; exit 1; }
+# Wine ends the program with its session.
+wineserver -k
 wait "$program" || true
 
 echo "== the zip"
@@ -96,7 +110,8 @@ package=$build/SliderExample-windows
 rm -rf "$package" "$package.zip"
 mkdir -p "$package/platforms"
 cp "$build"/bin/SliderExample.exe "$build"/bin/Qt6Core.dll "$build"/bin/Qt6Gui.dll \
-    "$build"/bin/Qt6Widgets.dll "$build"/bin/lib*.dll "$package/"
+    "$build"/bin/Qt6Widgets.dll "$build"/bin/libstdc++-6.dll "$build"/bin/libgcc_s_seh-1.dll \
+    "$build"/bin/libwinpthread-1.dll "$package/"
 cp "$build"/bin/platforms/qwindows.dll "$package/platforms/"
 (cd "$build" && zip -qr SliderExample-windows.zip SliderExample-windows)
 echo "$package.zip"
