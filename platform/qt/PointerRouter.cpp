@@ -1,7 +1,6 @@
 #include "PointerRouter.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTouchEvent>
 #include <QWidget>
@@ -52,23 +51,26 @@ std::optional<TSurface> SurfaceOf(const TControl& Control) {
     return std::nullopt;
 }
 
-void Deliver(TControl& Target, TMouseEvent::TKind Kind, TMouseButton Button, TShiftState Shift,
-             const QPointF& Global) {
+// Positions are in the window's own coordinates: a Wayland window does not know where on the
+// screen it is, so nothing here asks for a global position.
+void Deliver(const QWidget& Window, TControl& Target, TMouseEvent::TKind Kind, TMouseButton Button,
+             TShiftState Shift, const QPointF& InWindow) {
     const std::optional<TSurface> Surface = SurfaceOf(Target);
-    if (!Surface) return;
-    const QPointF Local = Surface->Widget->mapFromGlobal(Global) - Surface->Corner;
+    if (!Surface || Surface->Widget->window() != &Window) return;
+    const QPointF Local = Surface->Widget->mapFrom(&Window, InWindow) - Surface->Corner;
     Target.Perform({Kind, Button, Shift, ToPixel(Local.x()), ToPixel(Local.y())});
 }
 
 // The lightweight control under the pointer, or else the windowed one, or none.
-TControl* ControlUnderPointer(const QWidget& Window, const QPointF& Global) {
+TControl* ControlUnderPointer(const QWidget& Window, const QPointF& InWindow) {
     // Rounded by us: far outside the int range, Qt's own rounding would overflow.
-    const QPoint Pixel(ToPixel(Global.x()), ToPixel(Global.y()));
-    QWidget* Under = QApplication::widgetAt(Pixel);
-    if (!Under || Under->window() != &Window) return nullptr;
-    TWidgetControl* Windowed = TWidgetControl::Owning(*Under);
+    const QPoint Pixel(ToPixel(InWindow.x()), ToPixel(InWindow.y()));
+    if (!Window.rect().contains(Pixel)) return nullptr;
+    QWidget* Child = Window.childAt(Pixel);
+    const QWidget& Under = Child ? *Child : Window;
+    TWidgetControl* Windowed = TWidgetControl::Owning(Under);
     if (!Windowed) return nullptr;
-    const QPointF Local = Windowed->Widget()->mapFromGlobal(Global);
+    const QPointF Local = Windowed->Widget()->mapFrom(&Window, InWindow);
     TControl* Light = Windowed->ControlAtPos(ToPixel(Local.x()), ToPixel(Local.y()));
     return Light ? Light : Windowed;
 }
@@ -108,21 +110,22 @@ void PointerRouter::Route(const QWidget& Source, TMouseEvent::TKind Kind, const 
     if (!Button) return;  // buttons other than these three mean nothing to a control
     TShiftState Shift = ShiftOf(Event.buttons(), Event.modifiers());
     if (Clicks == ClickCount::Double) Shift.Include(ssDouble);
-    // From the position in Source, which Qt gives exactly; its global position is rounded.
-    const QPointF Global = Source.mapToGlobal(Event.position());
+    // From the position in Source, which Qt gives exactly.
+    const QPointF InWindow = Source.mapTo(&FWindow, Event.position());
+    FMouseAt = InWindow;
 
     TControl* Target = FMouse.Get();
-    if (!Target) Target = ControlUnderPointer(FWindow, Global);
+    if (!Target) Target = ControlUnderPointer(FWindow, InWindow);
     if (!Target) return;
     if (Kind == TKind::Down && *Button == mbLeft) FMouse = TControlRef(*Target);
     if (Kind == TKind::Up && *Button == mbLeft) FMouse = {};
-    Deliver(*Target, Kind, *Button, Shift, Global);
+    Deliver(FWindow, *Target, Kind, *Button, Shift, InWindow);
 }
 
 std::vector<int> PointerRouter::HoldingFingers() const {
     std::vector<int> Ids;
     for (const auto& [Id, Finger] : FFingers)
-        if (Finger.Get()) Ids.push_back(Id);
+        if (Finger.Control.Get()) Ids.push_back(Id);
     return Ids;
 }
 
@@ -132,39 +135,41 @@ void PointerRouter::CancelCapture() {
     FMouse = {};
     TShiftState Shift =
         ShiftOf(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
-    Deliver(*Captured, TMouseEvent::TKind::Up, mbLeft, Shift.Exclude(ssLeft), QCursor::pos());
+    // Where the mouse was last seen: the window system may not say where it is now.
+    Deliver(FWindow, *Captured, TMouseEvent::TKind::Up, mbLeft, Shift.Exclude(ssLeft), FMouseAt);
 }
 
-void PointerRouter::RouteTouch(const QTouchEvent& Event) {
+void PointerRouter::RouteTouch(const QWidget& Source, const QTouchEvent& Event) {
     using TKind = TMouseEvent::TKind;
     if (Event.type() == QEvent::TouchCancel) {
+        // Each finger lets go where it was last.
         const auto Held = std::move(FFingers);
         FFingers.clear();
         for (const auto& [Id, Finger] : Held)
-            if (TControl* Control = Finger.Get())
-                Deliver(*Control, TKind::Up, mbLeft, {}, QCursor::pos());
+            if (TControl* Control = Finger.Control.Get())
+                Deliver(FWindow, *Control, TKind::Up, mbLeft, {}, Finger.At);
         return;
     }
     for (const QEventPoint& Point : Event.points()) {
-        // A touch point's global position is exact, and set however the event came.
-        const QPointF Global = Point.globalPosition();
+        const QPointF InWindow = Source.mapTo(&FWindow, Point.position());
         const auto Found = FFingers.find(Point.id());
-        TControl* Held = Found == FFingers.end() ? nullptr : Found->second.Get();
+        TControl* Held = Found == FFingers.end() ? nullptr : Found->second.Control.Get();
+        if (Found != FFingers.end()) Found->second.At = InWindow;
         switch (Point.state()) {
             case QEventPoint::Pressed:
                 // A new finger, or one whose lifting was lost: a fresh press either way.
                 FFingers.erase(Point.id());
-                Held = ControlUnderPointer(FWindow, Global);
+                Held = ControlUnderPointer(FWindow, InWindow);
                 if (!Held) break;
-                FFingers[Point.id()] = TControlRef(*Held);
-                Deliver(*Held, TKind::Down, mbLeft, {ssLeft}, Global);
+                FFingers[Point.id()] = {TControlRef(*Held), InWindow};
+                Deliver(FWindow, *Held, TKind::Down, mbLeft, {ssLeft}, InWindow);
                 break;
             case QEventPoint::Updated:
-                if (Held) Deliver(*Held, TKind::Move, mbLeft, {ssLeft}, Global);
+                if (Held) Deliver(FWindow, *Held, TKind::Move, mbLeft, {ssLeft}, InWindow);
                 break;
             case QEventPoint::Released:
                 FFingers.erase(Point.id());
-                if (Held) Deliver(*Held, TKind::Up, mbLeft, {}, Global);
+                if (Held) Deliver(FWindow, *Held, TKind::Up, mbLeft, {}, InWindow);
                 break;
             default:
                 break;

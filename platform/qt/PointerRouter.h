@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <map>
 #include <vector>
 
@@ -35,7 +36,8 @@ class PointerRouter final : public QObject {
     // finger that comes down on a control presses it, as the left button would: its moves drag
     // it, wherever the finger goes, and its lifting releases it. A finger that comes down on no
     // control does nothing; a cancelled touch releases every control that fingers held.
-    void RouteTouch(const QTouchEvent& Event);
+    // Source is the widget of this window that the event reached.
+    void RouteTouch(const QWidget& Source, const QTouchEvent& Event);
 
     // The control that the mouse has captured, or none.
     TControl* Captured() const { return FMouse.Get(); }
@@ -52,7 +54,14 @@ class PointerRouter final : public QObject {
     // capture gets a left release.
     void CancelCapture();
 
+    // A finger's control, and where in the window it was last.
+    struct TFinger {
+        TControlRef Control;
+        QPointF At;
+    };
+
     QWidget& FWindow;
     TControlRef FMouse;
-    std::map<int, TControlRef> FFingers;
+    QPointF FMouseAt;  // in the window, where the mouse was last seen
+    std::map<int, TFinger> FFingers;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QTest>
+#include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,6 +34,11 @@ struct RoutingRig {
         B->SetBounds(10, 10, 49, 249);
         Window.Widget()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.Widget()));
+        // Each case starts with the pointer on the window's own surface and its last click
+        // long past, whatever the case before it in this process did: else its first press
+        // could be taken for the second of a double click.
+        QTest::mouseMove(Handle(), QPoint(390, 320),
+                         QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
     }
 
     QWindow* Handle() const { return Window.Widget()->windowHandle(); }
@@ -239,5 +247,25 @@ const RoutingCase RoutingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, PointerRouting, testing::ValuesIn(RoutingCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(TouchRouting, ACancelledTouchLetsEachFingerGoWhereItWasLastNotWhereTheMouseIs) {
+    RoutingRig Rig;
+    const std::unique_ptr<QPointingDevice> Screen(QTest::createTouchDevice());
+    QTest::mouseMove(Rig.Handle(), QPoint(390, 320));  // the mouse, far from both fingers
+    QTest::touchEvent(Rig.Handle(), Screen.get())
+        .press(0, QPoint(30, 200))
+        .press(1, QPoint(230, 50));
+    QTest::touchEvent(Rig.Handle(), Screen.get()).move(0, QPoint(35, -70)).stationary(1);
+    QTouchEvent Cancel(QEvent::TouchCancel, Screen.get());
+    QApplication::sendEvent(Rig.Window.Widget(), &Cancel);
+    ASSERT_FALSE(Rig.A->Received.empty());
+    ASSERT_FALSE(Rig.B->Received.empty());
+    const TMouseEvent& LastOfA = Rig.A->Received.back();
+    const TMouseEvent& LastOfB = Rig.B->Received.back();
+    EXPECT_EQ(LastOfA.Kind, TKind::Up);
+    EXPECT_EQ(QPoint(LastOfA.X, LastOfA.Y), QPoint(25, -80));
+    EXPECT_EQ(LastOfB.Kind, TKind::Up);
+    EXPECT_EQ(QPoint(LastOfB.X, LastOfB.Y), QPoint(20, 40));
+}
 
 }  // namespace
