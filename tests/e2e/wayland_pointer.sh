@@ -13,8 +13,11 @@ trap '[[ -n $compositor ]] && kill "$compositor" 2>/dev/null && wait "$composito
 
 start_x_server || exit 1
 export WAYLAND_DISPLAY=slider-example-pointer
-weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 \
-    --height=768 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1 &
+# Weston's window smaller than the X screen, and the pointer outside it: Weston takes the
+# pointer as its own only once it enters the window, which it cannot where it starts inside.
+xdotool mousemove 1020 764
+weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1000 \
+    --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1 &
 compositor=$!
 for _ in $(seq 100); do
     [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
@@ -22,10 +25,10 @@ for _ in $(seq 100); do
 done
 [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || { cat "$SESSION_DIR/weston.log"; fail "Weston starts"; finish; }
 
-# Weston draws the pointer into its output: it is parked on Weston's own background, at the
-# screen's top right, before each look at the screen.
+# Weston draws the pointer into its output: it is parked outside Weston's window before each
+# look at the screen.
 screenshot() {
-    xdotool mousemove 1020 4
+    xdotool mousemove 1020 764
     sleep 0.2
     import -window root "$1"
 }
