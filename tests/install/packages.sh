@@ -15,6 +15,9 @@ program=$(ls "$packages"/tarvello_*.deb) development=$(ls "$packages"/librate-li
 runtime=$(ls "$packages"/librate-limited-fader0_*.deb) qml=$(ls "$packages"/qml6-module-ratelimitedfader_*.deb)
 check_that "the four packages are built" test -f "$program" -a -f "$development" -a -f "$runtime" -a -f "$qml"
 check_none "lintian reports no error" "$(lintian "$program" "$development" "$runtime" "$qml" 2>/dev/null | grep '^E:')"
+check_none "nor a missing hardening, pedantic as it is about it" \
+    "$(lintian --pedantic --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro \
+        "$program" "$runtime" "$qml" 2>/dev/null)"
 check_that "the QML module depends on the libraries" \
     bash -c "dpkg-deb -f '$qml' Depends | grep -q librate-limited-fader0"
 check_that "the development package on Qt's" \
