@@ -25,7 +25,7 @@ bool ControlWidget::event(QEvent* Event) {
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-            PointerRouter::Of(*this).RouteTouch(*this, *static_cast<QTouchEvent*>(Event));
+            PointerRouter::Of(*this).RouteTouch(*static_cast<QTouchEvent*>(Event));
             Event->accept();
             return true;
         default:

@@ -139,7 +139,7 @@ void PointerRouter::CancelCapture() {
     Deliver(FWindow, *Captured, TMouseEvent::TKind::Up, mbLeft, Shift.Exclude(ssLeft), FMouseAt);
 }
 
-void PointerRouter::RouteTouch(const QWidget& Source, const QTouchEvent& Event) {
+void PointerRouter::RouteTouch(const QTouchEvent& Event) {
     using TKind = TMouseEvent::TKind;
     if (Event.type() == QEvent::TouchCancel) {
         // Each finger lets go where it was last.
@@ -151,7 +151,9 @@ void PointerRouter::RouteTouch(const QWidget& Source, const QTouchEvent& Event) 
         return;
     }
     for (const QEventPoint& Point : Event.points()) {
-        const QPointF InWindow = Source.mapTo(&FWindow, Point.position());
+        // A touch point's global position is set however the event came; mapped by the window
+        // itself, it is right even where the window does not know where on the screen it is.
+        const QPointF InWindow = FWindow.mapFromGlobal(Point.globalPosition());
         const auto Found = FFingers.find(Point.id());
         TControl* Held = Found == FFingers.end() ? nullptr : Found->second.Control.Get();
         if (Found != FFingers.end()) Found->second.At = InWindow;

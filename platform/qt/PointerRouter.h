@@ -36,8 +36,7 @@ class PointerRouter final : public QObject {
     // finger that comes down on a control presses it, as the left button would: its moves drag
     // it, wherever the finger goes, and its lifting releases it. A finger that comes down on no
     // control does nothing; a cancelled touch releases every control that fingers held.
-    // Source is the widget of this window that the event reached.
-    void RouteTouch(const QWidget& Source, const QTouchEvent& Event);
+    void RouteTouch(const QTouchEvent& Event);
 
     // The control that the mouse has captured, or none.
     TControl* Captured() const { return FMouse.Get(); }
