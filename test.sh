@@ -20,21 +20,16 @@ for preset in dev sanitize fuzz; do
     ctest --preset "$preset" --parallel "$jobs"
 done
 
-# The parts free of Qt built for Windows and tested under Wine, in a prefix of the build's own;
-# its server kept up across the tests, and started by one program before them, or each test
-# would wait for Wine's services to leave.
+# The parts free of Qt built for Windows and tested under Wine.
 echo "== windows: build"
 cmake --preset windows -DSLIDER_WARNINGS_AS_ERRORS="$werror" >/dev/null
 cmake --build --preset windows --parallel "$jobs"
 echo "== windows: test under Wine"
-export WINEPREFIX="$PWD/build/windows/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
-# The first program also makes the prefix, which Wine reports at length.
-wine build/windows/bin/fader_core_tests.exe --gtest_list_tests >build/windows/wine-start.log 2>&1
+source scripts/wine.sh
+trap stop_wine EXIT
+start_wine "$PWD/build/windows"
 ctest --preset windows --parallel "$jobs"
-wineserver -k
+stop_wine
 trap - EXIT
 
 echo "== Debian packages"

@@ -64,19 +64,16 @@ cp "$qt"/plugins/platforms/qwindows.dll "$qt"/plugins/platforms/qoffscreen.dll \
     "$build/bin/platforms/"
 
 echo "== its tests under Wine"
-export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
-wineserver -p
+source scripts/wine.sh
 session_dir=""
 xvfb=""
-trap 'wineserver -k 2>/dev/null || true; [[ -n $xvfb ]] && kill "$xvfb"; [[ -n $session_dir ]] && rm -rf "$session_dir"' EXIT
-wine "$build/bin/platform_core_tests.exe" --gtest_list_tests >"$build/wine-start.log" 2>&1
+trap 'stop_wine; [[ -n $xvfb ]] && kill "$xvfb"; [[ -n $session_dir ]] && rm -rf "$session_dir"' EXIT
+start_wine "$build"
 ctest --test-dir "$build" --parallel "$(nproc)" --output-on-failure
 
 echo "== its window under Wine"
 # Wine's desktop, started by the tests without a display, would keep the window off screen.
-wineserver -k
-wineserver -w
+stop_wine
 session_dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session_dir/display" >/dev/null 2>&1 &
 xvfb=$!
@@ -102,7 +99,7 @@ after=$(handle_top "$build/pressed.png")
 echo "the first slider's handle: at $before before the press, at $after after it"
 [[ -n $before && -n $after && $after -gt $before ]] || { echo "the press moved nothing" >&2; exit 1; }
 # Wine ends the program with its session.
-wineserver -k
+stop_wine
 wait "$program" || true
 
 echo "== the zip"

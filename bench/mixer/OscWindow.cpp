@@ -54,7 +54,7 @@ int Device(int rate, int seconds) {
     LoopbackPeer device;
     std::printf("port %d\n", device.port());
     std::fflush(stdout);
-    std::optional<sockaddr_in> surface;
+    std::optional<mixer::osc::Peer> surface;
     const auto answer = [&](int milliseconds) {
         while (const auto packet = device.receive(milliseconds)) {
             milliseconds = 0;

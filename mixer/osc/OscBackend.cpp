@@ -99,7 +99,11 @@ void OscBackend::woken() {
 
 void OscBackend::schedule() {
     using namespace std::chrono;
-    const auto wait = ceil<milliseconds>(m_device.nextWake() - osc::OscDevice::Clock::now());
+    // A flood of packets leaves the next wake where it was: the timer is not set anew for each.
+    const auto at = m_device.nextWake();
+    if (m_wake.isActive() && at == m_wakeAt) return;
+    m_wakeAt = at;
+    const auto wait = ceil<milliseconds>(at - osc::OscDevice::Clock::now());
     m_wake.start(static_cast<int>(std::clamp<milliseconds::rep>(wait.count(), 0, 60'000)));
 }
 

@@ -51,6 +51,7 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
     std::unique_ptr<osc::UdpSocket> m_socket;
     std::unique_ptr<QSocketNotifier> m_readable;
     QTimer m_wake;
+    osc::OscDevice::Clock::time_point m_wakeAt;  // what m_wake is set for
     QTimer m_tell;
     std::chrono::steady_clock::time_point m_told;
     bool m_sendFailed = false;

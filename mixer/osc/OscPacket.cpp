@@ -87,11 +87,11 @@ std::string Elements(std::uint8_t* data, std::size_t size, int depth, std::vecto
 
 }  // namespace
 
-std::variant<std::monostate, double> NumberOf(const Argument& argument) {
+std::optional<double> NumberOf(const Argument& argument) {
     if (const auto* whole = std::get_if<std::int32_t>(&argument)) return double(*whole);
     if (const auto* single = std::get_if<float>(&argument)) return double(*single);
     if (const auto* precise = std::get_if<double>(&argument)) return *precise;
-    return {};
+    return std::nullopt;
 }
 
 std::variant<std::vector<Message>, std::string> Decode(const std::uint8_t* data, std::size_t size) {
@@ -145,7 +145,7 @@ std::string Describe(const Message& message) {
         else if (const auto* other = std::get_if<OtherArgument>(&argument))
             out << "(" << other->tag << ")";
         else
-            out << std::get<double>(NumberOf(argument));
+            out << *NumberOf(argument);
     }
     return out.str();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,7 +24,7 @@ struct Message {
 };
 
 // The argument as a number, if it is one: int32, float or double.
-std::variant<std::monostate, double> NumberOf(const Argument& argument);
+std::optional<double> NumberOf(const Argument& argument);
 
 // The messages of one UDP packet, in order, bundles opened to a depth of 8; or, for a packet
 // that is not OSC, why in words. Liblo checks each message; nothing of a bad packet is kept.

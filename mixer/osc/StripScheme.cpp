@@ -44,10 +44,10 @@ Reading StripScheme::read(const Message& message) const {
     if (message.arguments.size() == 1) return {};
     const auto* strip =
         message.arguments.size() == 2 ? std::get_if<std::int32_t>(&message.arguments[0]) : nullptr;
-    const auto level = strip ? NumberOf(message.arguments[1]) : decltype(NumberOf({})){};
-    if (!strip || !std::holds_alternative<double>(level))
+    const std::optional<double> level = strip ? NumberOf(message.arguments[1]) : std::nullopt;
+    if (!level)
         return {Reading::Kind::Malformed, 0, 0, "a gain takes a strip's number and a level"};
-    const double db = std::get<double>(level);
+    const double db = *level;
     if (!std::isfinite(db) || db < lowestReported || db > highestReported)
         return {Reading::Kind::Malformed, *strip, 0,
                 "a gain must be a finite level from -200 to +24 dB"};

@@ -48,11 +48,10 @@ Reading TemplateScheme::read(const Message& message) const {
     const auto [end, fault] = std::from_chars(first, last, strip);
     // Only the path the panel would write itself: no sign, no extra zeros.
     if (fault != std::errc{} || end != last || strip < 1 || pathOf(strip) != path) return {};
-    const auto position =
-        message.arguments.size() == 1 ? NumberOf(message.arguments[0]) : decltype(NumberOf({})){};
-    if (!std::holds_alternative<double>(position))
-        return {Reading::Kind::Malformed, strip, 0, "a fader takes one number"};
-    const double at = std::get<double>(position);
+    const std::optional<double> position =
+        message.arguments.size() == 1 ? NumberOf(message.arguments[0]) : std::nullopt;
+    if (!position) return {Reading::Kind::Malformed, strip, 0, "a fader takes one number"};
+    const double at = *position;
     if (!std::isfinite(at) || at < 0 || at > 1)
         return {Reading::Kind::Malformed, strip, 0, "a fader's position must be from 0 to 1"};
     return {Reading::Kind::Level, strip, m_law.levelAt(at), {}};

@@ -9,6 +9,7 @@ source "$here/../../scripts/xsession.sh"
 source "$here/../../scripts/soundserver.sh"
 source "$here/../support/checks.sh"
 source "$here/lost_display_ending.sh"
+source "$here/mixer_window.sh"
 trap 'stop_session; stop_sound_server' EXIT
 mixer=$1
 
@@ -19,16 +20,13 @@ set_sink stage 0.01
 for backend in default software; do
     for signal in TERM KILL; do
         what="X server killed with SIG$signal while a strip travels, $backend backend"
-        environment=(QT_QUICK_BACKEND=software)
+        mixer_environment=(QT_QUICK_BACKEND=software)
         # As in the panel's test: LeakSanitizer cannot name what Mesa's GL keeps.
-        [[ $backend == default ]] && environment=(-u QT_QUICK_BACKEND
+        [[ $backend == default ]] && mixer_environment=(-u QT_QUICK_BACKEND
             "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
         start_x_server || { fail "$what: no X server"; continue; }
-        env "${environment[@]}" "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
-        PROGRAM_PID=$!
-        WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-        [[ -n $WINDOW ]] || { fail "$what: the window did not appear"; stop_session; continue; }
-        eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+        start_mixer "$SESSION_DIR/program.log" ||
+            { fail "$what: the window did not appear"; stop_session; continue; }
         xdotool mousemove "$((X + 42))" "$((Y + 40))" mousedown 1
         sleep 0.4
         kill "-$signal" "$XVFB_PID"

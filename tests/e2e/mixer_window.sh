@@ -58,12 +58,13 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
 # How far below the top of its travel a level's handle stands, in pixels.
 depth_of() { awk -v p="$(law level "$1")" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }'; }
 
-# Starts the mixer, MIXER, with the arguments given, on the software renderer, its output in
-# LOG, and waits for its window: PROGRAM_PID, WINDOW, and its corner, X and Y.
+# Starts the mixer, MIXER, with the arguments given, its output in LOG, in the environment
+# that mixer_environment changes (the software renderer unless set), and waits for its window:
+# PROGRAM_PID, WINDOW, and its corner, X and Y.
 start_mixer() {
     local log=$1
     shift
-    QT_QUICK_BACKEND=software "$mixer" "$@" >"$log" 2>&1 &
+    env "${mixer_environment[@]:-QT_QUICK_BACKEND=software}" "$mixer" "$@" >"$log" 2>&1 &
     PROGRAM_PID=$!
     WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
     [[ -n $WINDOW ]] || { cat "$log"; return 1; }
