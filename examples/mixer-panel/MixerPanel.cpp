@@ -4,8 +4,11 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
+#include "DisplayGuard.h"
+
 int main(int argc, char** argv) {
-    QGuiApplication application(argc, argv);
+    // One line and status 1, not a crash, where no display answers or the display goes away.
+    const auto application = OpenDisplay<QGuiApplication>(argc, argv, "mixer-panel");
     QQuickView view;
     // The module as this build laid it out; an installed one is found on Qt's own import path.
     view.engine()->addImportPath(QStringLiteral(FADER_QML_DIR));

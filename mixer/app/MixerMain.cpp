@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "DisplayConnection.h"
+#include "DisplayGuard.h"
 #include "OscBackend.h"
 #include "PulseBackend.h"
 #include "StripModel.h"
@@ -109,11 +109,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The demonstration's display handling: one line and status 1 when no display answers or
-    // the display is lost.
+    // One line and status 1 when no display answers or the display is lost.
     static const std::string program = "tarvello-mixer";
-    const std::unique_ptr<QApplication> application = ConnectToDisplay(argc, argv, program);
-    const LostDisplayWatch lost(program);
+    const std::unique_ptr<QApplication> application =
+        OpenDisplay<QApplication>(argc, argv, program);
     application->setApplicationName(QString::fromStdString(program));
     application->setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
     const auto& settings = std::get<mixer::Settings>(read);

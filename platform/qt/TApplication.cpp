@@ -7,7 +7,7 @@
 #include <iostream>
 #include <vector>
 
-#include "DisplayConnection.h"
+#include "DisplayGuard.h"
 #include "FormReader.h"
 #include "ProgramPath.h"
 #include "TForm.h"
@@ -65,7 +65,7 @@ void TApplication::Initialize() {
     // Qt keeps the arguments for the application's lifetime: the program's name, no more.
     FImpl->Arguments = {FImpl->Name.data(), nullptr};
     FImpl->OwnApplication =
-        ConnectToDisplay(FImpl->ArgumentCount, FImpl->Arguments.data(), FImpl->Name);
+        OpenDisplay<QApplication>(FImpl->ArgumentCount, FImpl->Arguments.data(), FImpl->Name);
 }
 
 bool TApplication::Ready() const {
@@ -93,7 +93,6 @@ int TApplication::Run() {
     int ExitCode = 1;
     if (Ready() && FMainForm) {
         FMainForm->Show();
-        const LostDisplayWatch Watch(FImpl->Name);
         FImpl->Running = true;
         ExitCode = QApplication::exec();
         FImpl->Running = false;

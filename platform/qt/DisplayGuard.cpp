@@ -1,0 +1,187 @@
+#include "DisplayGuard.h"
+
+#include <QtGui/qguiapplication_platform.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "DisplayProbe.h"
+#include "PlatformFailure.h"
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+constexpr std::chrono::seconds AnswerBound(10);
+
+// What the message handler needs. It is made once and never freed: Qt's threads may give a
+// message at any time until the process ends, after main() has returned too, so the handler
+// stays installed and its state stays valid.
+struct Guard {
+    std::string Program;
+    QtMessageHandler PassedOn = nullptr;
+    std::mutex Mutex;
+    // Guarded by Mutex from here on.
+    bool Holding = false;
+    std::vector<HeldMessage> Held;
+#if QT_CONFIG(xcb)
+    xcb_connection_t* X11 = nullptr;  // while the application lives
+#endif
+    QString X11Name;
+    QString WaylandName;
+};
+
+std::atomic<Guard*> Installed{nullptr};
+
+std::string Variable(const char* Name) {
+    return qEnvironmentVariable(Name).toStdString();
+}
+
+[[noreturn]] void EndWith(const std::string& Program, const QString& Line) {
+    // One line, once: a second thread to come here waits for the first one's exit.
+    static std::atomic_flag Ending = ATOMIC_FLAG_INIT;
+    if (Ending.test_and_set())
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    std::fprintf(stderr, "%s: %s\n", Program.c_str(), Line.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// What was lost, where this message comes with a display gone; called with the mutex held.
+std::optional<QString> LossIn(const Guard& State, const QString& Message) {
+#if QT_CONFIG(xcb)
+    // Qt says so before it leaves, from the main thread or from one that draws; the connection
+    // itself tells whether it broke.
+    if (State.X11 && xcb_connection_has_error(State.X11))
+        return "the connection to the X server at DISPLAY=" + State.X11Name + " broke";
+#endif
+    // Qt 6.4 gives no handle to its Wayland connection to ask; its message is what it offers.
+    if (!State.WaylandName.isNull() && Message.startsWith("The Wayland connection"))
+        return "the connection to the Wayland compositor at WAYLAND_DISPLAY=" + State.WaylandName +
+               " broke";
+    return std::nullopt;
+}
+
+void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    Guard& State = *Installed.load(std::memory_order_acquire);
+    {
+        const std::lock_guard Lock(State.Mutex);
+        if (State.Holding) {
+            // Qt gives up on its platform with a fatal message; our line says why instead.
+            if (Type == QtFatalMsg)
+                EndWith(State.Program, "cannot open a display: " + PlatformFailure(State.Held));
+            State.Held.push_back({Type, Message});
+            return;
+        }
+        if (const std::optional<QString> Lost = LossIn(State, Message))
+            EndWith(State.Program, "the display was lost: " + *Lost);
+    }
+    State.PassedOn(Type, Context, Message);
+}
+
+Guard& Install(const std::string& Program) {
+    if (Guard* State = Installed.load(std::memory_order_acquire)) return *State;
+    auto* State = new Guard;
+    State->Program = Program;
+    Installed.store(State, std::memory_order_release);
+    // Qt gives its default handler back where no other was installed.
+    State->PassedOn = qInstallMessageHandler(Handle);
+    return *State;
+}
+
+// The platform Qt will start: its -platform argument, else QT_QPA_PLATFORM.
+std::string PlatformNamed(int ArgumentCount, char** Arguments) {
+    for (int Index = 1; Index + 1 < ArgumentCount; ++Index) {
+        const std::string Argument = Arguments[Index];
+        if (Argument == "-platform" || Argument == "--platform") return Arguments[Index + 1];
+    }
+    return Variable("QT_QPA_PLATFORM");
+}
+
+// While the application connects: each display it may be connecting to is asked on a
+// connection of the guard's own, and one that has taken the connection and said nothing for the
+// whole bound ends the process, named. A start that is slow for any other reason is not ended.
+class AnswerDeadline final {
+  public:
+    AnswerDeadline(const std::string& Program, std::vector<DisplayEndpoint> Displays)
+        : FDisplays(std::move(Displays)), FWatch([this, Program] { Watch(Program); }) {}
+    ~AnswerDeadline() {
+        FProbe.Cancel();
+        FWatch.join();
+    }
+    AnswerDeadline(const AnswerDeadline&) = delete;
+    AnswerDeadline& operator=(const AnswerDeadline&) = delete;
+
+  private:
+    void Watch(const std::string& Program) {
+        const std::vector<std::string> Silent = FProbe.Silent(FDisplays, AnswerBound);
+        if (Silent.empty()) return;
+        QStringList Named;
+        for (const std::string& Each : Silent) Named << QString::fromStdString(Each);
+        EndWith(Program, "cannot open a display: " + Named.join(" and ") +
+                             " took the connection and did not answer within " +
+                             QString::number(AnswerBound.count()) + " seconds");
+    }
+
+    std::vector<DisplayEndpoint> FDisplays;
+    DisplayProbe FProbe;
+    std::thread FWatch;
+};
+
+// The application stands: from now on a lost display is watched for, on the connection it uses.
+void Watch(Guard& State) {
+    std::vector<HeldMessage> Held;
+    {
+        const std::lock_guard Lock(State.Mutex);
+        const QString Platform = QGuiApplication::platformName();
+#if QT_CONFIG(xcb)
+        if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            State.X11 = X11->connection();
+            State.X11Name = qEnvironmentVariable("DISPLAY");
+        }
+#endif
+        if (Platform.startsWith("wayland")) {
+            const QString Name = qEnvironmentVariable("WAYLAND_DISPLAY");
+            State.WaylandName = Name.isEmpty() ? QStringLiteral("wayland-0") : Name;
+        }
+        State.Holding = false;
+        Held.swap(State.Held);
+    }
+    for (const HeldMessage& Message : Held) qt_message_output(Message.Type, {}, Message.Text);
+    // The connection goes with the application; Qt calls this as the application is destroyed,
+    // before it closes the connection.
+    qAddPostRoutine([] {
+        Guard& Ending = *Installed.load(std::memory_order_acquire);
+        const std::lock_guard Lock(Ending.Mutex);
+#if QT_CONFIG(xcb)
+        Ending.X11 = nullptr;
+#endif
+        Ending.WaylandName = QString();
+    });
+}
+
+}  // namespace
+
+void GuardDisplayWhile(const std::string& Program, int ArgumentCount, char** Arguments,
+                       const std::function<void()>& Connect) {
+    Guard& State = Install(Program);
+    {
+        const std::lock_guard Lock(State.Mutex);
+        State.Holding = true;
+    }
+    {
+        const AnswerDeadline Deadline(
+            Program, DisplaysToProbe({PlatformNamed(ArgumentCount, Arguments), Variable("DISPLAY"),
+                                      Variable("WAYLAND_DISPLAY"), Variable("XDG_RUNTIME_DIR")}));
+        Connect();
+    }
+    Watch(State);
+}

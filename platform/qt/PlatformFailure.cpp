@@ -1,0 +1,47 @@
+#include "PlatformFailure.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+QString Variable(const char* Name) {
+    return QString::fromLocal8Bit(qgetenv(Name));
+}
+
+// Why one platform plugin did not start, from the message Qt gave just before it gave up.
+QString CauseFor(const QString& Plugin, const QString& Reason) {
+    if (Plugin == "xcb" && Reason.startsWith("could not connect to display")) {
+        const QString Display = Variable("DISPLAY");
+        return Display.isEmpty() ? "DISPLAY is not set"
+                                 : "no X server answers at DISPLAY=" + Display;
+    }
+    if (Plugin.startsWith("wayland") && Reason.startsWith("Failed to create wl_display")) {
+        const QString Display = Variable("WAYLAND_DISPLAY");
+        return "no Wayland compositor answers at WAYLAND_DISPLAY=" +
+               (Display.isEmpty() ? QStringLiteral("wayland-0") : Display);
+    }
+    return "the Qt platform plugin \"" + Plugin + "\" cannot load" +
+           (Reason.isEmpty() ? QString() : ": " + Reason);
+}
+
+}  // namespace
+
+QString PlatformFailure(const std::vector<HeldMessage>& Held) {
+    static const QRegularExpression Missing(
+        R"re(^Could not find the Qt platform plugin "([^"]*)")re");
+    static const QRegularExpression Unloadable(
+        R"re(^Could not load the Qt platform plugin "([^"]*)")re");
+    QStringList Causes;
+    for (std::size_t Index = 0; Index < Held.size(); ++Index) {
+        const QString& Message = Held[Index].Text;
+        if (const auto Match = Missing.match(Message); Match.hasMatch()) {
+            Causes << "no Qt platform plugin \"" + Match.captured(1) +
+                          "\" is installed (QT_QPA_PLATFORM=" + Variable("QT_QPA_PLATFORM") + ")";
+        } else if (const auto Found = Unloadable.match(Message); Found.hasMatch()) {
+            const QString Reason = Index > 0 ? Held[Index - 1].Text : QString();
+            Causes << CauseFor(Found.captured(1), Reason);
+        }
+    }
+    return Causes.isEmpty() ? QStringLiteral("no window system answers") : Causes.join("; ");
+}

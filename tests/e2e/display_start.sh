@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A program started where it can open no display: each time one line on standard error that
+# gives the real cause, and exit status 1; where a display takes the connection and never
+# answers, within the bound, naming that display.
+# Usage: tests/e2e/display_start.sh PROGRAM
+set -uo pipefail
+here=$(dirname "$0")
+source "$here/../support/checks.sh"
+source "$here/../../scripts/xsession.sh"
+program=$1
+listeners=()
+trap 'stop_session; for each in "${listeners[@]}"; do kill "$each" 2>/dev/null; done' EXIT
+
+# expect_one_line WHAT SAYS COMMAND...: the command fails with status 1 and one line that says
+# SAYS, a pattern.
+expect_one_line() {
+    local what=$1 says=$2
+    shift 2
+    local output status
+    output=$("$@" 2>&1 >/dev/null)
+    status=$?
+    local lines
+    lines=$(printf '%s\n' "$output" | grep -c .)
+    # shellcheck disable=SC2053 # the pattern is meant
+    if [[ $status -ne 1 || $lines -ne 1 || $output != *"cannot open a display: "$says* ]]; then
+        fail "$what: status $status, $lines lines: $output"
+    else
+        pass "$what: $output"
+    fi
+}
+
+# silent_display ARGUMENT: starts a display that never answers and sets SILENT to its name.
+silent_display() {
+    local named
+    exec {named}< <(exec python3 "$here/../support/silent_display.py" "$1")
+    listeners+=($!)
+    read -r -t 10 -u "$named" SILENT || SILENT=""
+}
+
+none=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+start_x_server || exit 1
+# The mixer's settings: none, in a folder of the session's own.
+export XDG_CONFIG_HOME=$SESSION_DIR/config
+
+expect_one_line "no display named" "*DISPLAY*set" "${none[@]}" "$program"
+expect_one_line "nothing at the display" "no X server answers at DISPLAY=:64999" \
+    "${none[@]}" DISPLAY=:64999 "$program"
+expect_one_line "a platform plugin that does not exist" \
+    'no Qt platform plugin "nowhere" is installed' "${none[@]}" QT_QPA_PLATFORM=nowhere "$program"
+expect_one_line "Wayland named while an X server answers" \
+    "no Wayland compositor answers at WAYLAND_DISPLAY=nothing-here" \
+    env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nothing-here "$program"
+
+silent_display x11
+if [[ -n $SILENT ]]; then
+    expect_one_line "an X server that never answers" \
+        "the X server at DISPLAY=127.0.0.1:$SILENT took the connection and did not answer within 10 seconds" \
+        "${none[@]}" DISPLAY=127.0.0.1:"$SILENT" "$program"
+else
+    fail "an X server that never answers: no silent display started"
+fi
+
+silent_display "$XDG_RUNTIME_DIR/silent-0"
+if [[ -n $SILENT ]]; then
+    expect_one_line "a Wayland compositor that never answers" \
+        "the Wayland compositor at WAYLAND_DISPLAY=silent-0 took the connection and did not answer within 10 seconds" \
+        "${none[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=silent-0 "$program"
+else
+    fail "a Wayland compositor that never answers: no silent display started"
+fi
+finish
