@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, plain and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; the code that threads share under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +12,7 @@ werror=OFF
 [[ -n "${CI:-}" ]] && werror=ON
 jobs=$(nproc)
 
-for preset in dev sanitize fuzz; do
+for preset in dev sanitize threads fuzz; do
     echo "== $preset: build"
     cmake --preset "$preset" -DSLIDER_WARNINGS_AS_ERRORS="$werror" >/dev/null
     cmake --build --preset "$preset" --parallel "$jobs"

@@ -138,7 +138,6 @@ class AnswerDeadline final {
 
 // The application stands: from now on a lost display is watched for, on the connection it uses.
 void Watch(Guard& State) {
-    std::vector<HeldMessage> Held;
     {
         const std::lock_guard Lock(State.Mutex);
         const QString Platform = QGuiApplication::platformName();
@@ -152,10 +151,21 @@ void Watch(Guard& State) {
             const QString Name = qEnvironmentVariable("WAYLAND_DISPLAY");
             State.WaylandName = Name.isEmpty() ? QStringLiteral("wayland-0") : Name;
         }
-        State.Holding = false;
-        Held.swap(State.Held);
     }
-    for (const HeldMessage& Message : Held) qt_message_output(Message.Type, {}, Message.Text);
+    // The held messages go on outside the lock, in case the handler before ours logs too; the
+    // holding ends once none is left, so that each thread's messages keep their order.
+    for (;;) {
+        std::vector<HeldMessage> Held;
+        {
+            const std::lock_guard Lock(State.Mutex);
+            if (State.Held.empty()) {
+                State.Holding = false;
+                break;
+            }
+            Held.swap(State.Held);
+        }
+        for (const HeldMessage& Message : Held) State.PassedOn(Message.Type, {}, Message.Text);
+    }
     // The connection goes with the application; Qt calls this as the application is destroyed,
     // before it closes the connection.
     qAddPostRoutine([] {
