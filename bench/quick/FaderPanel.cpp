@@ -95,7 +95,7 @@ int TravelFrames(int Seconds) {
     FrameCost Cost(*View);
     // Eight fingers held on eight faders, each steering its handle to the far end again
     // whenever it arrives: eight faders travel the whole time.
-    std::vector<QPoint> Held;
+    QList<QPoint> Held;
     auto Down = QTest::touchEvent(View.get(), Screen.get());
     for (int Finger = 0; Finger < 8; ++Finger) {
         Held.push_back(Faders[Finger * 8]->mapToScene(QPointF(25, 240)).toPoint());

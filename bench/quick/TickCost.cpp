@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QList>
 #include <QTimer>
 #include <QTimerEvent>
 #include <memory>
-#include <vector>
 
 #include "MotionDriver.h"
 #include "fader/FaderProfile.h"
@@ -16,7 +16,7 @@ namespace {
 void OnePeriodOf64Faders(benchmark::State& State) {
     const auto Travelling = static_cast<int>(State.range(0));
     QObject Panel;
-    std::vector<fader::MotionDriver*> Faders;
+    QList<fader::MotionDriver*> Faders;
     for (int Index = 0; Index < 64; ++Index) {
         Faders.push_back(new fader::MotionDriver(&Panel));
         Faders.back()->setGeometry(1'000'000, 15, Qt::Vertical, false);

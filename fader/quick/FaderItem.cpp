@@ -204,11 +204,11 @@ FaderItem::FaderItem(QQuickItem* parent)
         QAccessible::updateAccessibility(&changed);
         Q_EMIT valueChanged();
     });
-    const auto placeAndForward = [this, driver](void (MotionDriver::*from)(),
-                                                void (FaderItem::*to)()) {
-        connect(driver, from, this, [this, to] {
+    const auto placeAndForward = [this, driver](void (MotionDriver::*told)(),
+                                                void (FaderItem::*forwarded)()) {
+        connect(driver, told, this, [this, forwarded] {
             d->placeParts();
-            Q_EMIT(this->*to)();
+            Q_EMIT(this->*forwarded)();
         });
     };
     placeAndForward(&MotionDriver::fromChanged, &FaderItem::fromChanged);

@@ -95,11 +95,11 @@ FaderWidget::FaderWidget(QWidget* parent)
         QAccessible::updateAccessibility(&changed);
         Q_EMIT valueChanged();
     });
-    const auto repaintAndForward = [this, driver](void (MotionDriver::*from)(),
-                                                  void (FaderWidget::*to)()) {
-        connect(driver, from, this, [this, to] {
+    const auto repaintAndForward = [this, driver](void (MotionDriver::*told)(),
+                                                  void (FaderWidget::*forwarded)()) {
+        connect(driver, told, this, [this, forwarded] {
             update();
-            Q_EMIT(this->*to)();
+            Q_EMIT(this->*forwarded)();
         });
     };
     repaintAndForward(&MotionDriver::fromChanged, &FaderWidget::fromChanged);

@@ -10,8 +10,8 @@ namespace mixer {
 // One backend's side of the model: what it tells lands on its own strips.
 class StripModel::Source final : public BackendListener {
   public:
-    Source(StripModel& model, std::string network)
-        : network(std::move(network)),
+    Source(StripModel& model, std::string device)
+        : network(std::move(device)),
           words(this->network.empty() ? "Connecting to the sound server…"
                                       : "Asking " + this->network + " for its levels…"),
           m_model(model) {}
@@ -19,8 +19,8 @@ class StripModel::Source final : public BackendListener {
     void devicePresent(const DeviceState& device) override { m_model.devicePresent(*this, device); }
     void deviceGone(const std::string& key) override { m_model.deviceGone(key); }
     void devicesListed() override { m_model.devicesListed(); }
-    void connectionChanged(bool connected, const std::string& words) override {
-        m_model.connectionChanged(*this, connected, words);
+    void connectionChanged(bool nowConnected, const std::string& saying) override {
+        m_model.connectionChanged(*this, nowConnected, saying);
     }
 
     const std::string network;

@@ -12,6 +12,7 @@
 
 #include "Contrast.h"
 #include "MainWindowRig.h"
+#include "QtColors.h"
 #include "SlidersOf.h"
 #include "uSlider.h"
 
@@ -114,8 +115,7 @@ TEST(MainWindow, ShowsItsTextsExactly) {
 }
 
 TColor PixelAt(const QImage& Image, const TControl& Control, int X, int Y) {
-    const QColor Pixel = Image.pixelColor(Control.Left() + X, Control.Top() + Y);
-    return RGBColor(Pixel.red(), Pixel.green(), Pixel.blue());
+    return FromQColor(Image.pixelColor(Control.Left() + X, Control.Top() + Y));
 }
 
 TEST(MainWindow, BannerIsWhiteAndEverythingElseTheWindowsFace) {
@@ -131,8 +131,7 @@ TEST(MainWindow, BannerIsWhiteAndEverythingElseTheWindowsFace) {
              SlidersOf(Form).front()})
         EXPECT_EQ(Control->Color(), clBtnFace) << Control->Name();
     // The banner's corner beside the contact block, and a corner of the label itself.
-    const QColor Corner = Banner.pixelColor(2, 2);
-    EXPECT_EQ(RGBColor(Corner.red(), Corner.green(), Corner.blue()), clWhite);
+    EXPECT_EQ(FromQColor(Banner.pixelColor(2, 2)), clWhite);
     EXPECT_EQ(PixelAt(Banner, *Form.Label10, Form.Label10->Width() - 1, 0), clWhite);
     EXPECT_EQ(Window.height(), 399);
 }

@@ -44,15 +44,15 @@ class Input {
 // Each strip's channel rules, as the window's model holds them.
 class Strips final : public mixer::BackendListener {
   public:
-    void devicePresent(const mixer::DeviceState& device) override {
-        Require(std::isfinite(device.levelDb) || device.levelDb == -INFINITY);
-        auto [entry, fresh] = channels.try_emplace(device.key, ceiling, guard);
+    void devicePresent(const mixer::DeviceState& state) override {
+        Require(std::isfinite(state.levelDb) || state.levelDb == -INFINITY);
+        auto [entry, fresh] = channels.try_emplace(state.key, ceiling, guard);
         if (fresh || !answering)
-            entry->second.devicePresent(device.levelDb);
+            entry->second.devicePresent(state.levelDb);
         else
-            entry->second.deviceLevel(device.levelDb);
+            entry->second.deviceLevel(state.levelDb);
         check(entry->second);
-        sendFrom(device.key);
+        sendFrom(state.key);
     }
     void deviceGone(const std::string& key) override { channels.erase(key); }
     void devicesListed() override {}

@@ -28,10 +28,12 @@ namespace {
 struct Rig {
     Rig() {
         Window.SetBounds(0, 0, 300, 300);
-        for (int Index = 0; Index < 3; ++Index) {
-            Controls[Index] = new RecordingControl(&Window);
-            Controls[Index]->SetParent(&Window);
-            Controls[Index]->SetBounds(10 + 90 * Index, 10, 49, 249);
+        int Left = 10;
+        for (RecordingControl*& Control : Controls) {
+            Control = new RecordingControl(&Window);
+            Control->SetParent(&Window);
+            Control->SetBounds(Left, 10, 49, 249);
+            Left += 90;
         }
         Window.Widget()->show();
         // The pointer finds the window only once the screen shows it.
@@ -108,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                                                                     : QEvent::TouchUpdate;
         std::size_t Expected = 0;
         if (Cancel) {
-            for (const auto& [Id, Held] : Fingers) Expected += Records(Held) ? 1 : 0;
+            for (const auto& [Id, Touched] : Fingers) Expected += Records(Touched) ? 1 : 0;
             Fingers.clear();
         } else if (State == QEventPoint::Pressed) {
             Fingers[Finger] = Under(At);

@@ -15,7 +15,7 @@ namespace {
 // What the model asked a backend to set, and the listener the backend tells.
 class SentLevels final : public mixer::Backend {
   public:
-    explicit SentLevels(mixer::BackendListener& Listener) : Listener(Listener) {}
+    explicit SentLevels(mixer::BackendListener& Told) : Listener(Told) {}
     void start() override { Started = true; }
     void setLevel(const std::string& key, double levelDb) override {
         Sent.emplace_back(key, levelDb);

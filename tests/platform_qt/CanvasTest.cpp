@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "QtColors.h"
 #include "TBitmap.h"
 
 namespace {
@@ -106,10 +107,8 @@ TEST(Canvas, SystemColoursComeFromThePalette) {
     Bitmap.Canvas().Rectangle(0, 0, 4, 4);
 
     const QPalette Palette = QGuiApplication::palette();
-    const QColor Face = Palette.color(QPalette::Window);
-    const QColor Text = Palette.color(QPalette::WindowText);
-    EXPECT_EQ(Bitmap.Pixel(1, 1), RGBColor(Face.red(), Face.green(), Face.blue()));
-    EXPECT_EQ(Bitmap.Pixel(0, 0), RGBColor(Text.red(), Text.green(), Text.blue()));
+    EXPECT_EQ(Bitmap.Pixel(1, 1), FromQColor(Palette.color(QPalette::Window)));
+    EXPECT_EQ(Bitmap.Pixel(0, 0), FromQColor(Palette.color(QPalette::WindowText)));
 }
 
 TEST(Canvas, EmptyBitmapDrawsNothingAndReadsNothing) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "QtColors.h"
 #include "TPaintBox.h"
 #include "TPanel.h"
 
@@ -43,8 +44,7 @@ class Flood final : public TPaintBox {
 };
 
 TColor ColorAt(const QImage& Image, int X, int Y) {
-    const QColor Pixel = Image.pixelColor(X, Y);
-    return RGBColor(Pixel.red(), Pixel.green(), Pixel.blue());
+    return FromQColor(Image.pixelColor(X, Y));
 }
 
 struct ShownPanel {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr TColor Face = RGBColor(200, 220, 240);
+constexpr TColor ParentFace = RGBColor(200, 220, 240);
 constexpr int SliderWidth = 49;
 constexpr int SliderHeight = 249;
 
@@ -60,7 +60,7 @@ TEST_P(SliderPicture, HasExactlyItsLinesAndMarks) {
     const int HandleTop = GetParam();
     ManualClock Clock;
     TPanel Parent(nullptr);
-    Parent.SetColor(Face);
+    Parent.SetColor(ParentFace);
     auto* Slider = new SliderProbe(&Parent);
     Slider->SetParent(&Parent);
     Slider->SetBounds(0, 0, SliderWidth, SliderHeight);
@@ -82,7 +82,7 @@ TEST_P(SliderPicture, HasExactlyItsLinesAndMarks) {
             const TColor Pixel = Bitmap.Pixel(X, Y);
             switch (Expected.At(X, Y)) {
                 case Part::Face:
-                    ASSERT_EQ(Pixel, Face) << "at " << X << ", " << Y;
+                    ASSERT_EQ(Pixel, ParentFace) << "at " << X << ", " << Y;
                     break;
                 case Part::Gray:
                     ASSERT_EQ(Pixel, clGray) << "at " << X << ", " << Y;
@@ -94,10 +94,10 @@ TEST_P(SliderPicture, HasExactlyItsLinesAndMarks) {
                     ASSERT_EQ(Pixel, clYellow) << "at " << X << ", " << Y;
                     break;
                 case Part::ZeroMark:
-                    ZeroInk += Pixel != Face;
+                    ZeroInk += Pixel != ParentFace;
                     break;
                 case Part::BottomMark:
-                    BottomInk += Pixel != Face;
+                    BottomInk += Pixel != ParentFace;
                     break;
             }
         }

@@ -12,7 +12,8 @@
 
 // The seed of a random test: SLIDER_MOTION_SEED where it is set, to repeat a run, or a new one.
 inline std::uint32_t SeedForThisRun() {
-    if (const char* Given = std::getenv("SLIDER_MOTION_SEED")) return std::stoul(Given);
+    if (const char* Given = std::getenv("SLIDER_MOTION_SEED"))
+        return static_cast<std::uint32_t>(std::stoul(Given));
     return std::random_device{}();
 }
 
