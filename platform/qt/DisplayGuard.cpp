@@ -27,9 +27,9 @@ constexpr std::chrono::seconds AnswerBound(10);
 // stays installed and its state stays valid.
 struct Guard {
     std::string Program;
-    QtMessageHandler PassedOn = nullptr;
     std::mutex Mutex;
-    // Guarded by Mutex from here on.
+    // Guarded by Mutex from here on; PassedOn is set once, before any message can read it.
+    QtMessageHandler PassedOn = nullptr;
     bool Holding = false;
     std::vector<HeldMessage> Held;
 #if QT_CONFIG(xcb)
@@ -72,6 +72,7 @@ std::optional<QString> LossIn(const Guard& State, const QString& Message) {
 
 void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
     Guard& State = *Installed.load(std::memory_order_acquire);
+    QtMessageHandler PassedOn = nullptr;
     {
         const std::lock_guard Lock(State.Mutex);
         if (State.Holding) {
@@ -83,8 +84,9 @@ void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Me
         }
         if (const std::optional<QString> Lost = LossIn(State, Message))
             EndWith(State.Program, "the display was lost: " + *Lost);
+        PassedOn = State.PassedOn;
     }
-    State.PassedOn(Type, Context, Message);
+    PassedOn(Type, Context, Message);
 }
 
 Guard& Install(const std::string& Program) {
@@ -92,7 +94,9 @@ Guard& Install(const std::string& Program) {
     auto* State = new Guard;
     State->Program = Program;
     Installed.store(State, std::memory_order_release);
-    // Qt gives its default handler back where no other was installed.
+    // Another thread's message may come as soon as the handler is in: it waits here until the
+    // handler it passes on to is known. Qt gives its default back where no other was installed.
+    const std::lock_guard Lock(State->Mutex);
     State->PassedOn = qInstallMessageHandler(Handle);
     return *State;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -29,6 +31,8 @@ TEST(DisplayGuard, PassesEveryMessageOnOnceInEachThreadsOrderAcrossTheStart) {
     constexpr int Talkers = 4;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(Remember);
+    // Qt takes the first thread it meets for its main thread: this one, as in a program.
+    QThread::currentThread();
     std::atomic<int> Said[Talkers] = {};
     std::atomic<bool> Stop{false};
     std::vector<std::thread> Threads;
