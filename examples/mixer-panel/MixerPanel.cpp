@@ -1,5 +1,6 @@
 // A touch panel's mixer of eight rate-limited faders, as a program of its own would build one
-// on the QML module RateLimitedFader.
+// on the QML module RateLimitedFader; it opens its display through this project's display
+// guard, as every program here does.
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
