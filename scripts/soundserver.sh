@@ -16,6 +16,10 @@ prepare_sound_server() {
     # WirePlumber restores the volumes it saw: every run starts with none.
     export XDG_CONFIG_HOME="$SOUND_DIR/config" XDG_STATE_HOME="$SOUND_DIR/state"
     export PIPEWIRE_RUNTIME_DIR="$XDG_RUNTIME_DIR" PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+    # Made here, before anyone races for it: pactl, asking whether the server is up yet, makes
+    # it too, and pipewire-pulse gives up when the folder appears between its look and its
+    # mkdir (seen about once in twenty-five starts).
+    mkdir -m 700 "$PULSE_RUNTIME_PATH"
     # No session bus, and none to start: the daemons would otherwise try to launch one.
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     unset PULSE_SERVER
