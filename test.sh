@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, plain and under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the code that threads share under ThreadSanitizer.
+# Builds everything and runs every test, plain and (the benchmarks' single run aside) under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the code that threads share under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -41,7 +41,7 @@ struct Guard {
 
 std::atomic<Guard*> Installed{nullptr};
 
-std::string Variable(const char* Name) {
+std::string EnvironmentValue(const char* Name) {
     return qEnvironmentVariable(Name).toStdString();
 }
 
@@ -107,7 +107,7 @@ std::string PlatformNamed(int ArgumentCount, char** Arguments) {
         const std::string Argument = Arguments[Index];
         if (Argument == "-platform" || Argument == "--platform") return Arguments[Index + 1];
     }
-    return Variable("QT_QPA_PLATFORM");
+    return EnvironmentValue("QT_QPA_PLATFORM");
 }
 
 // While the application connects: each display it may be connecting to is asked on a
@@ -193,8 +193,10 @@ void GuardDisplayWhile(const std::string& Program, int ArgumentCount, char** Arg
     }
     {
         const AnswerDeadline Deadline(
-            Program, DisplaysToProbe({PlatformNamed(ArgumentCount, Arguments), Variable("DISPLAY"),
-                                      Variable("WAYLAND_DISPLAY"), Variable("XDG_RUNTIME_DIR")}));
+            Program,
+            DisplaysToProbe({PlatformNamed(ArgumentCount, Arguments), EnvironmentValue("DISPLAY"),
+                             EnvironmentValue("WAYLAND_DISPLAY"),
+                             EnvironmentValue("XDG_RUNTIME_DIR")}));
         Connect();
     }
     Watch(State);

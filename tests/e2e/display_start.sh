@@ -51,21 +51,28 @@ expect_one_line "Wayland named while an X server answers" \
     "no Wayland compositor answers at WAYLAND_DISPLAY=nothing-here" \
     env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nothing-here "$program"
 
+# Both silent displays at once: each case waits out the whole bound.
 silent_display x11
-if [[ -n $SILENT ]]; then
-    expect_one_line "an X server that never answers" \
-        "the X server at DISPLAY=127.0.0.1:$SILENT took the connection and did not answer within 10 seconds" \
-        "${none[@]}" DISPLAY=127.0.0.1:"$SILENT" "$program"
-else
-    fail "an X server that never answers: no silent display started"
-fi
-
+x11=$SILENT
 silent_display "$XDG_RUNTIME_DIR/silent-0"
-if [[ -n $SILENT ]]; then
+wayland=$SILENT
+if [[ -n $x11 && -n $wayland ]]; then
+    expect_one_line "an X server that never answers" \
+        "the X server at DISPLAY=127.0.0.1:$x11 took the connection and did not answer within 10 seconds" \
+        "${none[@]}" DISPLAY=127.0.0.1:"$x11" "$program" >"$SESSION_DIR/x11.result" &
+    checks=($!)
     expect_one_line "a Wayland compositor that never answers" \
         "the Wayland compositor at WAYLAND_DISPLAY=silent-0 took the connection and did not answer within 10 seconds" \
-        "${none[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=silent-0 "$program"
+        "${none[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=silent-0 "$program" \
+        >"$SESSION_DIR/wayland.result" &
+    checks+=($!)
+    wait "${checks[@]}"
+    # The verdicts, counted here: each was given in a subshell of its own.
+    for result in "$SESSION_DIR"/x11.result "$SESSION_DIR"/wayland.result; do
+        read -r verdict rest <"$result"
+        if [[ $verdict == ok ]]; then pass "$rest"; else fail "$rest"; fi
+    done
 else
-    fail "a Wayland compositor that never answers: no silent display started"
+    fail "the silent displays: none started"
 fi
 finish

@@ -31,7 +31,7 @@ std::string Where(const DisplayEndpoint& Endpoint) {
 TEST(DisplaysToProbe, FollowTheEnvironmentAsTheWindowSystemLibrariesReadIt) {
     const std::string X5 = "the X server at DISPLAY=";
     const std::string W = "the Wayland compositor at WAYLAND_DISPLAY=";
-    const Case Cases[] = {
+    const Case Table[] = {
         {"nothing named", {}, {}},
         {"a local X display",
          {"", ":5", "", ""},
@@ -77,7 +77,7 @@ TEST(DisplaysToProbe, FollowTheEnvironmentAsTheWindowSystemLibrariesReadIt) {
         {"the X platform with no DISPLAY", {"xcb", "", "w", "/r"}, {}},
         {"a platform with no display", {"offscreen", ":0", "w", "/r"}, {}},
     };
-    for (const Case& Each : Cases) {
+    for (const Case& Each : Table) {
         std::vector<std::string> Seen;
         for (const DisplayEndpoint& Endpoint : DisplaysToProbe(Each.Names))
             Seen.push_back(Endpoint.Description + " | " + Where(Endpoint));

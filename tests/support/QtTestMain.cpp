@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
             qputenv(Name, Given);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    QApplication Application(argc, argv);
+    QApplication Running(argc, argv);
     return RUN_ALL_TESTS();
 }
