@@ -64,6 +64,19 @@ close_program() {
     PROGRAM_PID=""
 }
 
+# Sets WINDOW to the first visible window whose name matches PATTERN, waiting up to SECONDS
+# for it. It asks again and again rather than once with --sync: a window that goes away while
+# xdotool looks (Qt Quick's GL makes and drops one as it starts) ends that look with BadWindow.
+wait_for_window() {
+    local pattern=$1 seconds=$2 _
+    for _ in $(seq "$((seconds * 4))"); do
+        WINDOW=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+        [[ -n $WINDOW ]] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
 stop_session() {
     [[ -n $PROGRAM_PID ]] && kill "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null || true
     [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true

@@ -49,8 +49,7 @@ for backend in "${backends[@]}"; do
         start_x_server || { fail "$what: no X server"; continue; }
         env "${environment[@]}" "$program" >"$SESSION_DIR/program.log" 2>&1 &
         PROGRAM_PID=$!
-        WINDOW=$(timeout 40 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-        if [[ -z $WINDOW ]]; then
+        if ! wait_for_window "$title" 40; then
             fail "$what: the window did not appear: $(cat "$SESSION_DIR/program.log")"
             stop_session
             continue

@@ -26,8 +26,7 @@ if [[ $backend == default ]]; then
 fi
 env "${backend_environment[@]}" "$program" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mixer panel$' | head -n 1)
-[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window did not appear"; finish; }
+wait_for_window '^Mixer panel$' 20 || { cat "$SESSION_DIR/program.log"; fail "the window did not appear"; finish; }
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 # Channel N's fader column, on the screen: 20 from the panel's left, 90 apart, 50 wide.

@@ -66,7 +66,6 @@ start_mixer() {
     shift
     env "${mixer_environment[@]:-QT_QUICK_BACKEND=software}" "$mixer" "$@" >"$log" 2>&1 &
     PROGRAM_PID=$!
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-    [[ -n $WINDOW ]] || { cat "$log"; return 1; }
+    wait_for_window '^Tarvello mixer$' 20 || { cat "$log"; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 }
