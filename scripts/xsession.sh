@@ -64,6 +64,24 @@ close_program() {
     PROGRAM_PID=""
 }
 
+# Starts Weston on its X11 backend in the session's X server, its Wayland socket named SOCKET,
+# and sets COMPOSITOR to its PID; fails if the socket does not appear in 10 s. Weston's window is
+# smaller than the X screen and the pointer starts outside it: Weston takes the pointer as its
+# own only once it enters the window, which it cannot where it starts inside.
+start_weston_in_x() {
+    local socket=$1 _
+    xdotool mousemove 1020 764
+    weston --backend=x11-backend.so --use-pixman --socket="$socket" --width=1000 \
+        --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1 &
+    COMPOSITOR=$!
+    for _ in $(seq 100); do
+        [[ -S $XDG_RUNTIME_DIR/$socket ]] && return 0
+        sleep 0.1
+    done
+    cat "$SESSION_DIR/weston.log" >&2
+    return 1
+}
+
 # Sets WINDOW to the first visible window whose name matches PATTERN, waiting up to SECONDS
 # for it. It asks again and again rather than once with --sync: a window that goes away while
 # xdotool looks (Qt Quick's GL makes and drops one as it starts) ends that look with BadWindow.

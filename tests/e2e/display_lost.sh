@@ -74,14 +74,12 @@ for signal in TERM KILL; do
     backend_environment "${backends[-1]}"
     what="Wayland compositor killed with SIG$signal, ${backends[-1]}"
     start_x_server || { fail "$what: no X server"; continue; }
-    xdotool mousemove 1020 764
-    weston --backend=x11-backend.so --use-pixman --socket=lost-display --width=1000 \
-        --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1 &
-    compositor=$!
-    for _ in $(seq 100); do
-        [[ -S $XDG_RUNTIME_DIR/lost-display ]] && break
-        sleep 0.1
-    done
+    if ! start_weston_in_x lost-display; then
+        fail "$what: Weston did not start"
+        stop_session
+        continue
+    fi
+    compositor=$COMPOSITOR
     sleep 1
     screenshot "$SESSION_DIR/compositor.png"
     env -u DISPLAY WAYLAND_DISPLAY=lost-display QT_QPA_PLATFORM=wayland "${environment[@]}" \

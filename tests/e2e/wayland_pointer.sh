@@ -13,17 +13,8 @@ trap '[[ -n $compositor ]] && kill "$compositor" 2>/dev/null && wait "$composito
 
 start_x_server || exit 1
 export WAYLAND_DISPLAY=slider-example-pointer
-# Weston's window smaller than the X screen, and the pointer outside it: Weston takes the
-# pointer as its own only once it enters the window, which it cannot where it starts inside.
-xdotool mousemove 1020 764
-weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1000 \
-    --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1 &
-compositor=$!
-for _ in $(seq 100); do
-    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
-    sleep 0.1
-done
-[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || { cat "$SESSION_DIR/weston.log"; fail "Weston starts"; finish; }
+start_weston_in_x "$WAYLAND_DISPLAY" || { fail "Weston starts"; finish; }
+compositor=$COMPOSITOR
 
 # Weston draws the pointer into its output: it is parked outside Weston's window before each
 # look at the screen.
