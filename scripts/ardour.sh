@@ -9,9 +9,10 @@ ARDOUR_DIR=""
 ARDOUR_PID=""
 ARDOUR_PORT=""
 
-# Lays out a session of one track for each gain in dB given, input monitored, so that each
-# track's meter shows its gain applied to -6.02 dBFS; the OSC surface switched on, replying
-# to each sender's own port, at a free port of loopback (ARDOUR_PORT).
+# Lays out a session of one track for each gain in dB given, each on an input of its own, so
+# that with input monitoring each track's meter shows its gain applied to -6.02 dBFS; the OSC
+# surface switched on, replying to each sender's own port, at a free port of loopback
+# (ARDOUR_PORT). Monitoring is the test's to ask for: set here, it is not saved.
 prepare_ardour() {
     ARDOUR_DIR=$(mktemp -d)
     mkdir -p "$ARDOUR_DIR/home/.config/ardour7" "$ARDOUR_DIR/cache"
@@ -30,10 +31,12 @@ local tracks = session:new_audio_track(1, 1, nil, #gains, "Track",
 local index = 0
 for track in tracks:iter() do
     index = index + 1
-    track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput,
-        PBD.GroupControlDisposition.NoGroup)
     track:gain_control():set_value(ARDOUR.DSP.dB_to_coefficient(gains[index]),
         PBD.GroupControlDisposition.NoGroup)
+    -- Connected here, so that the session file carries the connection: left to Ardour's
+    -- auto-connection at each load, a loaded machine sometimes leaves an input unconnected
+    -- and its meter silent.
+    assert(track:input():audio(0):connect("system:capture_" .. index) == 0, "no input")
 end
 session:save_state("", false, false, false, false, false)
 close_session()
@@ -48,6 +51,10 @@ LUA
         "$ARDOUR_DIR/session/desk.ardour"
     grep -q 'Open Sound Control (OSC)" active="1"' "$ARDOUR_DIR/session/desk.ardour" || {
         echo "the session has no OSC entry to switch on" >&2
+        return 1
+    }
+    [[ $(grep -c 'Connection other="system:capture_' "$ARDOUR_DIR/session/desk.ardour") == "$#" ]] || {
+        echo "the session's tracks are not connected to the inputs" >&2
         return 1
     }
     # It stays loaded until the stop file appears: neither signals nor /quit end it cleanly.
