@@ -42,19 +42,21 @@ session:save_state("", false, false, false, false, false)
 close_session()
 quit()
 LUA
-    ardour_run "$ARDOUR_DIR/create.lua" >"$ARDOUR_DIR/create.log" 2>&1 || {
+    # What counts is the file the script saved, not Ardour's status: now and then Ardour crashes
+    # as it tears the session down once it is saved. The file that creating the session wrote
+    # first has no tracks, so no connections, and fails the check below.
+    local file="$ARDOUR_DIR/session/desk.ardour"
+    ardour_run "$ARDOUR_DIR/create.lua" >"$ARDOUR_DIR/create.log" 2>&1
+    [[ -f $file && $(grep -c 'Connection other="system:capture_' "$file") == "$#" ]] || {
+        echo "Ardour did not save a session of $# tracks, each on an input" >&2
         cat "$ARDOUR_DIR/create.log" >&2
         return 1
     }
     # The session's entry switches the surface on, whatever the user's settings say.
     sed -i 's|<Protocol name="Open Sound Control (OSC)" active="0"/>|<Protocol name="Open Sound Control (OSC)" active="1" address-only="0"/>|' \
-        "$ARDOUR_DIR/session/desk.ardour"
-    grep -q 'Open Sound Control (OSC)" active="1"' "$ARDOUR_DIR/session/desk.ardour" || {
+        "$file"
+    grep -q 'Open Sound Control (OSC)" active="1"' "$file" || {
         echo "the session has no OSC entry to switch on" >&2
-        return 1
-    }
-    [[ $(grep -c 'Connection other="system:capture_' "$ARDOUR_DIR/session/desk.ardour") == "$#" ]] || {
-        echo "the session's tracks are not connected to the inputs" >&2
         return 1
     }
     # It stays loaded until the stop file appears: neither signals nor /quit end it cleanly.
