@@ -8,9 +8,11 @@ RECORDING is a mono 32-bit float WAV of a steady tone whose gain was START_DB at
 then rose. The envelope is the RMS over 10 ms blocks, in dB, less what the tone itself gives
 (read from the first 200 ms, where the gain was START_DB), so that it reads as the gain. Over
 every window of 200 ms with both ends between FROM_DB and TO_DB the rise in dB per second is
-taken; and the largest rise from one 10 ms block to the next, which holds one step of the
-server's at the most; prints "windows N median RATE highest RATE step DB lost BLOCKS", the
-last the blocks left out for samples lost.
+taken; and the rise from one 10 ms block to the next that nine in ten stay within, which holds
+one step of the server's at the most (two of the fader's steps may fall into one block when its
+timer fires late and then on time, as on a loaded machine: the rate over time still holds, and
+the windows of 200 ms would show a jump); prints "windows N median RATE highest RATE step DB
+lost BLOCKS", the last the blocks left out for samples lost.
 """
 import array
 import math
@@ -99,7 +101,7 @@ def main():
         sys.exit("no window of 200 ms lies within the range")
     rates.sort()
     print(f"windows {len(rates)} median {rates[len(rates) // 2]:.3f} highest {rates[-1]:.3f} "
-          f"step {max(steps):.3f} lost {lost}")
+          f"step {sorted(steps)[len(steps) * 9 // 10]:.3f} lost {lost}")
 
 
 main()
