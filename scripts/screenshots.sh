@@ -24,7 +24,7 @@ mixer=${2:-$(scripts/built.sh mixer-panel)}
 start_x_server
 "$mixer" &
 PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Mixer panel$' | head -n 1)
+wait_for_window '^Mixer panel$' 20 || { echo "the panel's window did not appear" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 # Channels held down to levels of their own, the travel done before each release.
 for level in "1 120" "2 60" "3 200" "4 90" "6 150" "7 30"; do
@@ -47,7 +47,7 @@ player=$!
 start_x_server
 "$tarvello_mixer" &
 PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
+wait_for_window '^Tarvello mixer$' 20 || { echo "the mixer's window did not appear" >&2; exit 1; }
 sleep 1.5
 pactl set-sink-input-volume "$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')" 0.6
 sleep 0.5

@@ -36,8 +36,7 @@ start_session() {
     start_x_server || return 1
     "$program" >"$SESSION_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello$' | head -n 1)
-    [[ -n $WINDOW ]] || { echo "the window did not appear" >&2; return 1; }
+    wait_for_window '^Tarvello$' 20 || { echo "the window did not appear" >&2; return 1; }
     # Give the first paint a moment before anyone looks.
     sleep 0.3
 }
@@ -94,6 +93,11 @@ wait_for_window() {
     done
     return 1
 }
+
+# The environment entry that turns LeakSanitizer off and keeps the rest of ASAN_OPTIONS: for
+# the few runs whose leaks at the exit it cannot name (where it is used says whose); nothing
+# changes for a program built without AddressSanitizer.
+without_leak_check() { echo "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"; }
 
 stop_session() {
     [[ -n $PROGRAM_PID ]] && kill "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null || true

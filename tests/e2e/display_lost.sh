@@ -36,8 +36,7 @@ backend_environment() {
         widgets) environment=(QT_QUICK_BACKEND=software) ;;
         software) environment=(QT_QUICK_BACKEND=software) ;;
         # As in the panel's test: LeakSanitizer cannot name what Mesa's GL keeps.
-        default) environment=(-u QT_QUICK_BACKEND
-            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0") ;;
+        default) environment=(-u QT_QUICK_BACKEND "$(without_leak_check)") ;;
     esac
 }
 

@@ -27,8 +27,7 @@ registry=$!
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
+wait_for_window '^Tarvello mixer$' 20 || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
 # Debian's interpreter, for Debian's pyatspi.
 while read -r verdict what; do
     if [[ $verdict == ok ]]; then pass "$what"; else fail "$what"; fi

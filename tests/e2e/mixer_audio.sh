@@ -3,8 +3,8 @@
 # real sound server, the sink's output recorded, and a press held on its fader in an X server.
 # The recording's envelope, over windows of 200 ms, rises at the profile's rate within 10 %
 # and never faster than that by more, and from one 10 ms block to the next, in nine of ten, by
-# no more than one step of the fader's motion; the same checks fail on a ramp twice as fast, and on one at the
-# right rate in steps twice as large.
+# no more than one step of the fader's motion; the same checks fail on a ramp twice as fast,
+# and on one at the right rate in steps twice as large.
 # Usage: tests/e2e/mixer_audio.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,17 +38,13 @@ with wave.open(sys.argv[1], "wb") as out:
         (int(16384 * math.sin(2 * math.pi * 1000 * n / 48000)) for n in range(48000 * 30))))
 PY
 
-environment=(QT_QUICK_BACKEND=software)
 # Under AddressSanitizer, LeakSanitizer is off for this test alone: in about one run of twenty
 # it finds 252 bytes at the exit that Qt's D-Bus module made, on a stack that ends in Qt Core
 # (Debian's Qt has no frame pointers for the unwinder), so no suppression can name them. The
 # mixer's other tests keep the leak check, and every other check of AddressSanitizer stays on.
-ldd "$mixer" | grep -q libasan &&
-    environment+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
-env "${environment[@]}" "$mixer" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
+env QT_QUICK_BACKEND=software "$(without_leak_check)" "$mixer" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-[[ -n $WINDOW ]] || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
+wait_for_window '^Tarvello mixer$' 20 || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 sleep 0.5
 

@@ -21,8 +21,7 @@ if [[ $backend == default ]]; then
     # no frame pointers for the unwinder), and Mesa's GL modules that own the rest are unloaded
     # by then, so no suppression can name them. Every other check of AddressSanitizer stays on,
     # and the software renderer's run keeps the leak check.
-    ldd "$program" | grep -q libasan &&
-        backend_environment+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+    backend_environment+=("$(without_leak_check)")
 fi
 env "${backend_environment[@]}" "$program" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!

@@ -47,8 +47,7 @@ LD_LIBRARY_PATH="$root/usr/lib/$multiarch" QML_IMPORT_PATH="$root/usr/lib/$multi
     PULSE_SERVER=unix:/nonexistent QT_QUICK_BACKEND=software \
     "$root/usr/bin/tarvello-mixer" >"$SESSION_DIR/mixer.log" 2>&1 &
 PROGRAM_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvello mixer$' | head -n 1)
-if [[ -n $WINDOW ]]; then
+if wait_for_window '^Tarvello mixer$' 20; then
     pass "the unpacked mixer opens its window"
     close_program "$close_request"
     check_equal "and ends well when it is closed" 0 "$CLOSED_STATUS"

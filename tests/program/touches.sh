@@ -15,8 +15,7 @@ trace=$SESSION_DIR/trace
 strace -f -qq -e trace=open,openat,creat,bind,listen,connect,socket -o "$trace" "$program" \
     >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
-WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarvello$' | head -n 1)
-[[ -n $WINDOW ]] || { echo "FAIL the window did not appear"; exit 1; }
+wait_for_window '^Tarvello$' 30 || { echo "FAIL the window did not appear"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 xdotool mousemove "$((X + 50))" "$((Y + 200))" mousedown 1 sleep 0.3 mouseup 1
 xdotool mousemove "$((X + 120))" "$((Y + 12))" click 1
