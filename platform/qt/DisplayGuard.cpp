@@ -17,6 +17,9 @@
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -182,6 +185,20 @@ void Watch(Guard& State) {
     });
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer, the leak check runs once main() has returned and the program's own
+// objects are gone, but before the libraries tear themselves down. At the exit proper it would
+// judge Qt's teardown midway: the thread that Qt's D-Bus module stops in its exit-time
+// destructor can still be ending when Qt Core deletes the key of its threads' data, and that
+// thread's data is then never freed: a leak, seen now and then on a loaded machine.
+void CheckLeaksBeforeLibrariesEnd() {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        // Registered last, so run first of the handlers at the exit.
+        std::atexit(__lsan_do_leak_check);
+    });
+}
+#endif
+
 }  // namespace
 
 void GuardDisplayWhile(const std::string& Program, int ArgumentCount, char** Arguments,
@@ -199,5 +216,8 @@ void GuardDisplayWhile(const std::string& Program, int ArgumentCount, char** Arg
                              EnvironmentValue("XDG_RUNTIME_DIR")}));
         Connect();
     }
+#if defined(__SANITIZE_ADDRESS__)
+    CheckLeaksBeforeLibrariesEnd();
+#endif
     Watch(State);
 }

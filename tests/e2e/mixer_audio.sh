@@ -38,11 +38,7 @@ with wave.open(sys.argv[1], "wb") as out:
         (int(16384 * math.sin(2 * math.pi * 1000 * n / 48000)) for n in range(48000 * 30))))
 PY
 
-# Under AddressSanitizer, LeakSanitizer is off for this test alone: in about one run of twenty
-# it finds 252 bytes at the exit that Qt's D-Bus module made, on a stack that ends in Qt Core
-# (Debian's Qt has no frame pointers for the unwinder), so no suppression can name them. The
-# mixer's other tests keep the leak check, and every other check of AddressSanitizer stays on.
-env QT_QUICK_BACKEND=software "$(without_leak_check)" "$mixer" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
+env QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
 wait_for_window '^Tarvello mixer$' 20 || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"

@@ -16,11 +16,10 @@ start_x_server || exit 1
 backend_environment=(QT_QUICK_BACKEND=software)
 if [[ $backend == default ]]; then
     backend_environment=(-u QT_QUICK_BACKEND)
-    # Under AddressSanitizer, LeakSanitizer is off for this backend alone: in about one run of
-    # five it finds a few hundred bytes at the exit whose stack ends in Qt Core (Debian's Qt has
-    # no frame pointers for the unwinder), and Mesa's GL modules that own the rest are unloaded
-    # by then, so no suppression can name them. Every other check of AddressSanitizer stays on,
-    # and the software renderer's run keeps the leak check.
+    # Under AddressSanitizer, LeakSanitizer is off for this backend alone: it finds a few hundred
+    # bytes that Mesa's GL modules allocated, and those are unloaded as the application closes
+    # its display, before any check can run, so no suppression can name them. Every other check
+    # of AddressSanitizer stays on, and the software renderer's run keeps the leak check.
     backend_environment+=("$(without_leak_check)")
 fi
 env "${backend_environment[@]}" "$program" >"$SESSION_DIR/program.log" 2>&1 &
