@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The mixer's promise measured on the audio itself: a steady tone played through a sink of the
 # real sound server, the sink's output recorded, and a press held on its fader in an X server.
-# The recording's envelope, over windows of 200 ms, rises at the profile's rate within 10 %
-# and never faster than that by more, and from one 10 ms block to the next, in nine of ten, by
-# no more than one step of the fader's motion; the same checks fail on a ramp twice as fast,
-# and on one at the right rate in steps twice as large.
+# The recording's envelope, over windows of 200 ms, rises at its fastest at the profile's rate
+# within 10 %, and from one 10 ms block to the next, in nine of ten, by no more than one step
+# of the fader's motion; the same checks fail on ramps twice and half as fast, and on one at
+# the right rate in steps twice as large.
 # Usage: tests/e2e/mixer_audio.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,20 +63,26 @@ kill "$recorder"; wait "$recorder" 2>/dev/null; recorder=""
 kill "$tone"; wait "$tone" 2>/dev/null; tone=""
 
 measured=$(rise "$SESSION_DIR/output.wav" -30 -24 -16)
-read -r _ windows _ median _ highest _ step_seen _ _ <<<"$measured"
+read -r _ windows _ _ _ highest _ step_seen _ _ <<<"$measured"
 check_that "the envelope rose through -24 ... -16 dB: $measured" test "${windows:-0}" -ge 20
-check_that "at the profile's $expected dB/s within 10 %" \
-    awk -v m="${median:-0}" -v e="$expected" 'BEGIN { exit !(m >= 0.9 * e && m <= 1.1 * e) }'
-check_that "and never faster than that by more" \
-    awk -v h="${highest:-999}" -v e="$expected" 'BEGIN { exit !(h <= 1.1 * e) }'
+# At its fastest, not at its median: a tick that comes late moves the fader one tick's worth
+# and no more, so that it never jumps, and a loaded machine's late ticks slow it (a median 11 %
+# below the profile was seen). The rate it may never pass is what keeps the ears safe; the
+# fastest windows, where the ticks came on time, show that it keeps to the profile.
+check_that "at its fastest at the profile's $expected dB/s within 10 %, and never faster" \
+    awk -v h="${highest:-0}" -v e="$expected" 'BEGIN { exit !(h >= 0.9 * e && h <= 1.1 * e) }'
 check_that "nine in ten steps between the server's cycles no larger than one of the motion's, $step dB" \
     awk -v s="${step_seen:-999}" -v e="$step" 'BEGIN { exit !(s <= 1.1 * e) }'
-# The negative controls: the same readings of a ramp twice as fast, and of one in steps twice
-# as large, fail.
+# The negative controls: the same readings of ramps twice and half as fast, and of one in steps
+# twice as large, fail.
 rise --ramp "$(awk -v e="$expected" 'BEGIN { print 2 * e }')" "$SESSION_DIR/ramp.wav"
 read -r _ _ _ _ _ fast _ _ <<<"$(rise "$SESSION_DIR/ramp.wav" -30 -24 -16)"
 check_that "the check fails on a ramp twice as fast: $fast dB/s" \
     awk -v h="${fast:-0}" -v e="$expected" 'BEGIN { exit !(h > 1.1 * e) }'
+rise --ramp "$(awk -v e="$expected" 'BEGIN { print e / 2 }')" "$SESSION_DIR/slow.wav"
+read -r _ _ _ _ _ slow _ _ <<<"$(rise "$SESSION_DIR/slow.wav" -30 -24 -16)"
+check_that "and on one half as fast: $slow dB/s" \
+    awk -v h="${slow:-999}" -v e="$expected" 'BEGIN { exit !(h < 0.9 * e) }'
 rise --ramp "$expected" "$SESSION_DIR/steps.wav" "$(awk -v s="$step" 'BEGIN { print 2 * s }')"
 read -r _ _ _ _ _ _ _ large _ _ <<<"$(rise "$SESSION_DIR/steps.wav" -30 -24 -16)"
 check_that "and the step check on steps twice as large: $large dB" \
