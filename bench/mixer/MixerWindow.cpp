@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     }
     mixer::StripModel strips(mixer::Settings{});
     strips.addBackend([](mixer::BackendListener& listener) {
-        return std::make_unique<mixer::PulseBackend>(listener, "");
+        return std::make_unique<mixer::PulseBackend>(listener, "", mixer::PulseBackend::Loop::Runs);
     });
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(FADER_QML_DIR));

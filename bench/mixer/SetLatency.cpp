@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 100;
     mixer::StripModel strips(mixer::Settings{});
     strips.addBackend([](mixer::BackendListener& listener) {
-        return std::make_unique<mixer::PulseBackend>(listener, "");
+        return std::make_unique<mixer::PulseBackend>(listener, "", mixer::PulseBackend::Loop::Runs);
     });
     strips.start();
     Observer observer;

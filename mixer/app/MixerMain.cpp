@@ -39,7 +39,11 @@ void AddBackends(mixer::StripModel& strips, const mixer::Settings& settings,
     if (settings.channels.empty() ||
         std::any_of(settings.channels.begin(), settings.channels.end(), ofServer))
         strips.addBackend([&server](mixer::BackendListener& listener) {
-            return std::make_unique<mixer::PulseBackend>(listener, server);
+            const bool glib =
+                mixer::PulseBackend::LoopRuns([] { QCoreApplication::processEvents(); });
+            return std::make_unique<mixer::PulseBackend>(
+                listener, server,
+                glib ? mixer::PulseBackend::Loop::Runs : mixer::PulseBackend::Loop::Absent);
         });
     for (const mixer::DeviceSettings& device : settings.devices) {
         std::vector<int> numbers;

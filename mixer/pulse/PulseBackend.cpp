@@ -34,25 +34,41 @@ constexpr unsigned longestBackoffMs = 2000;
 
 }  // namespace
 
-PulseBackend::PulseBackend(BackendListener& listener, std::string server)
-    : m_listener(listener), m_server(std::move(server)), m_loop(pa_glib_mainloop_new(nullptr)) {}
+PulseBackend::PulseBackend(BackendListener& listener, std::string server, Loop loop)
+    : m_listener(listener),
+      m_server(std::move(server)),
+      m_loopState(loop),
+      m_loop(pa_glib_mainloop_new(nullptr)) {}
 
 PulseBackend::~PulseBackend() {
     if (m_retry) g_source_remove(m_retry);
-    if (m_burial) g_source_remove(m_burial);
-    if (m_dying) pa_context_unref(m_dying);
     disconnect();
     pa_glib_mainloop_free(m_loop);
 }
 
-gboolean PulseBackend::OnBurial(gpointer self) {
-    auto& backend = *static_cast<PulseBackend*>(self);
-    backend.m_burial = 0;
-    pa_context_unref(std::exchange(backend.m_dying, nullptr));
-    return G_SOURCE_REMOVE;
+bool PulseBackend::LoopRuns(const std::function<void()>& iterateOnce) {
+    bool ran = false;
+    // Above every source of Qt's, so that one pass of its loop reaches it if GLib runs at all.
+    const guint probe = g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &ran, nullptr);
+    for (int pass = 0; pass < 3 && !ran; ++pass) iterateOnce();
+    if (!ran) g_source_remove(probe);
+    return ran;
 }
 
 void PulseBackend::start() {
+    if (m_loopState == Loop::Absent) {
+        m_listener.connectionChanged(
+            false,
+            "The sound server cannot be reached: its client runs on GLib's main loop, which this "
+            "Qt does not run (QT_NO_GLIB is set, or Qt was built without GLib).");
+        return;
+    }
     connect();
 }
 
@@ -111,11 +127,11 @@ void PulseBackend::stateChanged() {
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED: {
             const std::string why = pa_strerror(pa_context_errno(m_context));
-            // Inside the context's own callback: it goes once libpulse is done with it.
+            // Let go here, in its own state callback: libpulse holds the context until the
+            // callback returns, so nothing of it outlives this call, however the retry falls.
             pa_context_set_state_callback(m_context, nullptr, nullptr);
             pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
-            m_dying = std::exchange(m_context, nullptr);
-            m_burial = g_idle_add(&PulseBackend::OnBurial, this);
+            pa_context_unref(std::exchange(m_context, nullptr));
             // Went away: so it is called until it is back.
             if (std::exchange(m_connected, false)) m_lost = true;
             m_devices.clear();

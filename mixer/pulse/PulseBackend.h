@@ -6,6 +6,7 @@
 #include <pulse/subscribe.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,9 +21,16 @@ namespace mixer {
 // backing off from a quarter of a second to 2 s.
 class PulseBackend final : public Backend {
   public:
-    // Server: as PULSE_SERVER takes it; empty for the default.
-    PulseBackend(BackendListener& listener, std::string server);
+    enum class Loop { Runs, Absent };
+    // Server: as PULSE_SERVER takes it; empty for the default. Loop: whether GLib's main loop
+    // runs (see LoopRuns); where it does not, the backend says why and never connects.
+    PulseBackend(BackendListener& listener, std::string server, Loop loop);
     ~PulseBackend() override;
+
+    // Whether the thread's GLib main loop, which this backend runs on, is run by the event loop
+    // whose one pass IterateOnce makes: a Qt built without GLib, or run with QT_NO_GLIB, has
+    // a loop of its own.
+    static bool LoopRuns(const std::function<void()>& iterateOnce);
 
     void start() override;
     void setLevel(const std::string& key, double levelDb) override;
@@ -50,15 +58,12 @@ class PulseBackend final : public Backend {
     static void OnSink(pa_context* context, const pa_sink_info* info, int last, void* self);
     static void OnStream(pa_context* context, const pa_sink_input_info* info, int last, void* self);
     static gboolean OnRetry(gpointer self);
-    static gboolean OnBurial(gpointer self);
 
     BackendListener& m_listener;
     std::string m_server;
+    Loop m_loopState;
     pa_glib_mainloop* m_loop;
     pa_context* m_context = nullptr;
-    // A failed context, let go once libpulse has left its callback.
-    pa_context* m_dying = nullptr;
-    guint m_burial = 0;
     std::map<std::string, Device> m_devices;
     guint m_retry = 0;
     unsigned m_backoffMs = 250;

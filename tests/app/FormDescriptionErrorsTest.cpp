@@ -6,6 +6,7 @@
 
 #include "EFormError.h"
 #include "FormReader.h"
+#include "FreshApplication.h"
 #include "TApplication.h"
 #include "TForm.h"
 #include "TPanel.h"
@@ -134,7 +135,7 @@ class TimerlessProbeForm final : public ProbeForm {
     explicit TimerlessProbeForm(TComponent* AOwner) : ProbeForm(AOwner, ":/probe/Timerless.json") {}
 };
 
-TEST(FormDescriptionInTheProgram, StopsItWithOneMessageAndExitCodeOne) {
+TEST_F(FreshApplication, AFaultyFormStopsTheProgramWithOneMessageAndExitCodeOne) {
     TimerlessProbeForm* Form = nullptr;
 
     testing::internal::CaptureStderr();

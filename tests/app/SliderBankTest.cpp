@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FormReader.h"
+#include "FreshApplication.h"
 #include "MainWindowRig.h"
 #include "ManualClock.h"
 #include "SlidersOf.h"
@@ -172,7 +173,7 @@ class Witness final : public TComponent {
     int& FDestroyed;
 };
 
-TEST(SliderBank, ClosingTheWindowEndsRunAndDestroysEverythingItOwns) {
+TEST_F(FreshApplication, ClosingTheWindowEndsRunAndDestroysEverythingItOwns) {
     TSliderExampleForm* Form = nullptr;
     Application->Initialize();
     Application->CreateForm(Form);
