@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QTouchEvent>
 #include <algorithm>
@@ -20,14 +21,25 @@ class FaderItemPrivate {
   public:
     explicit FaderItemPrivate(FaderItem* fader) : q(fader), driver(new MotionDriver(fader)) {}
 
-    // Right to left where the fader's own LayoutMirroring says so or, without it, the
-    // application's layout direction.
+    // Right to left where LayoutMirroring says so for the fader, its own or inherited from a
+    // parent; outside QML, where the application's layout direction is.
     bool mirrored() const {
         if (orientation != Qt::Horizontal) return false;
-        for (const QObject* child : q->children())
-            if (qstrcmp(child->metaObject()->className(), "QQuickLayoutMirroringAttached") == 0)
-                return child->property("enabled").toBool();
+        if (mirroring) return mirroring->read().toBool();
         return QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    }
+    void watchMirroring() {
+        QQmlContext* context = qmlContext(q);
+        if (!context) return;
+        QQmlProperty enabled(q, QStringLiteral("LayoutMirroring.enabled"), context);
+        if (!enabled.isValid()) return;
+        mirroring = new PropertyWatch(
+            enabled,
+            [this] {
+                takeGeometry();
+                placeParts();
+            },
+            q);
     }
     double along(const QPointF& point) const {
         return orientation == Qt::Vertical ? point.y() : point.x();
@@ -51,6 +63,7 @@ class FaderItemPrivate {
     QPointer<QQuickItem> background, handle;
     QPointer<FaderBackground> defaultBackground;
     QPointer<FaderHandle> defaultHandle;
+    PropertyWatch* mirroring = nullptr;
     QMetaObject::Connection handleLengthWatch;
 };
 
@@ -352,6 +365,7 @@ void FaderItem::componentComplete() {
         d->defaultHandle->setSize({34, 15});
         setHandle(d->defaultHandle);
     }
+    d->watchMirroring();
     d->driver->endDeferral();
     d->takeGeometry();
     d->placeParts();

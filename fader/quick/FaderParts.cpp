@@ -30,4 +30,13 @@ void FaderHandle::paint(QPainter* painter) {
     PaintFaderHandle(*painter, QRect(QPoint(0, 0), WholePixels(size())));
 }
 
+PropertyWatch::PropertyWatch(QQmlProperty property, std::function<void()> changed, QObject* parent)
+    : QObject(parent), m_property(std::move(property)), m_changed(std::move(changed)) {
+    m_property.connectNotifySignal(this, SLOT(notified()));
+}
+
+void PropertyWatch::notified() {
+    m_changed();
+}
+
 }  // namespace fader

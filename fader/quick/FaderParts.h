@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QQmlProperty>
 #include <QQuickPaintedItem>
+#include <functional>
 
 #include "FaderPicture.h"
 
@@ -28,6 +30,24 @@ class FaderHandle final : public QQuickPaintedItem {
     explicit FaderHandle(QQuickItem* parent = nullptr);
 
     void paint(QPainter* painter) override;
+};
+
+// A property of QML's that an item follows, an attached one such as LayoutMirroring.enabled
+// included: read when asked, Changed called whenever it signals a change.
+class PropertyWatch final : public QObject {
+    Q_OBJECT
+
+  public:
+    PropertyWatch(QQmlProperty property, std::function<void()> changed, QObject* parent);
+
+    QVariant read() const { return m_property.read(); }
+
+  private Q_SLOTS:
+    void notified();
+
+  private:
+    QQmlProperty m_property;
+    std::function<void()> m_changed;
 };
 
 }  // namespace fader

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTouchEvent>
 
 #include "FaderPicture.h"
@@ -262,7 +263,10 @@ bool FaderWidget::event(QEvent* event) {
             // and the others are ignored, even once it has lifted.
             const auto* touch = static_cast<QTouchEvent*>(event);
             MotionDriver* driver = d->driver;
+            // A slot may delete the fader on any finger's signal; the rest are then nobody's.
+            const QPointer<FaderWidget> alive(this);
             for (const QEventPoint& point : touch->points()) {
+                if (!alive) break;
                 const double along = d->along(point.position());
                 if (point.state() == QEventPoint::Pressed)
                     driver->press(MotionDriver::Input::Finger, point.id(), along);

@@ -256,6 +256,12 @@ TEST_P(FaderBehaviour, ASlotMayDeleteTheFaderOnAnyOfItsSignals) {
         Deleted();
         EXPECT_EQ(Subject->Fader(), nullptr) << Signal;
     }
+    // The rest of a touch event's fingers after the one whose press deleted it.
+    Subject = GetParam().Make();
+    Subject->OnSignal("pressedChanged", [this] { Subject->Destroy(); });
+    Subject->Touch().press(0, FaderSubject::InWindow(Top)).press(1, FaderSubject::InWindow(Middle));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Subject->Fader(), nullptr);
 }
 
 TEST_P(FaderBehaviour, UpHeldActsAsAPressHeldAtTheTop) {

@@ -3,6 +3,8 @@
 // any order; the grouped profile; a Flickable that leaves a held fader its drag; odd sizes.
 #include <gtest/gtest.h>
 
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickPaintedItem>
 #include <QSignalSpy>
 #include <cmath>
@@ -86,6 +88,26 @@ TEST(FaderQuick, InsideAFlickableAHeldPressKeepsItsDrag) {
     QTest::mouseRelease(&Subject.View, Qt::LeftButton, {}, QPoint(35, 20));
     EXPECT_FALSE(Inner->property("pressed").toBool());
     delete List;
+}
+
+// The quietest end of a horizontal fader is on the right wherever the layout is mirrored for
+// it: by its own LayoutMirroring, by one its parent passes on, or by a change after it is made.
+TEST(FaderQuick, AHorizontalFaderFollowsTheMirroringItIsUnder) {
+    const std::string Horizontal = "orientation: Qt.Horizontal";
+    const auto HandleX = [](QuickSubject& Subject) {
+        Subject.Resize(249, 49);
+        return qvariant_cast<QQuickItem*>(Subject.Fader()->property("handle"))->x();
+    };
+    QuickSubject Own(Horizontal + "; LayoutMirroring.enabled: true");
+    EXPECT_EQ(HandleX(Own), 234);
+    QuickSubject Inherited(Horizontal,
+                           "LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true");
+    EXPECT_EQ(HandleX(Inherited), 234);
+    QuickSubject Later(Horizontal, "objectName: \"parent\"; LayoutMirroring.childrenInherit: true");
+    EXPECT_EQ(HandleX(Later), 0);
+    QQmlProperty(Later.Item()->parentItem(), "LayoutMirroring.enabled", qmlContext(Later.Item()))
+        .write(true);
+    EXPECT_EQ(HandleX(Later), 234);
 }
 
 TEST(FaderQuick, OddSizesStandStillWithAWarningAndNeverOverflow) {

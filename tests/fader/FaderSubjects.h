@@ -128,16 +128,16 @@ class WidgetSubject final : public FaderSubject {
 
 class QuickSubject final : public FaderSubject {
   public:
-    explicit QuickSubject(const std::string& Properties = {}) {
+    // Properties: the fader's; Around: its parent item's.
+    explicit QuickSubject(const std::string& Properties = {}, const std::string& Around = {}) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         View.engine()->addImportPath(QStringLiteral(FADER_QML_DIR));
         View.setResizeMode(QQuickView::SizeRootObjectToView);
         View.resize(300, 300);
-        const std::string Source =
-            "import QtQuick\nimport RateLimitedFader\nItem {\n"
-            "Fader { objectName: \"fader\"; x: 10; y: 10; width: 49; "
-            "height: 249\n" +
-            Properties + "\n}\n}\n";
+        const std::string Source = "import QtQuick\nimport RateLimitedFader\nItem {\n" + Around +
+                                   "\nFader { objectName: \"fader\"; x: 10; y: 10; width: 49; "
+                                   "height: 249\n" +
+                                   Properties + "\n}\n}\n";
         QQmlComponent Component(View.engine());
         Component.setData(QByteArray::fromStdString(Source), QUrl());
         EXPECT_TRUE(Component.isReady()) << Component.errorString().toStdString();
