@@ -22,6 +22,8 @@ Window {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
         visible: !mixer.connected
         text: mixer.status
+        // Words from the server and the network: never markup.
+        textFormat: Text.PlainText
         color: "#ffb070"
         font.pixelSize: 15
         wrapMode: Text.Wrap
@@ -71,7 +73,11 @@ Window {
                 }
                 Text {
                     width: parent.width - icon.width - parent.spacing
-                    text: strip.label
+                    // A name from a device, a stream or the network: plain text, kept to its
+                    // strip, its direction isolated from the strips beside it.
+                    text: "\u2068" + strip.label + "\u2069"
+                    textFormat: Text.PlainText
+                    clip: true
                     color: "#d0d4dc"
                     font.pixelSize: 13
                     elide: Text.ElideRight
@@ -130,6 +136,7 @@ Window {
             Text {
                 objectName: "readout" + strip.index
                 width: parent.width
+                textFormat: Text.PlainText
                 text: strip.offline ? "offline"
                     : strip.muted ? "muted"
                     : isFinite(strip.level) ? strip.level.toFixed(1) + " dB" : "-∞ dB"

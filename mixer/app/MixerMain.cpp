@@ -18,6 +18,7 @@
 #include "PulseBackend.h"
 #include "StripModel.h"
 #include "ThemeIcons.h"
+#include "mixer/Printable.h"
 #include "mixer/Settings.h"
 
 namespace {
@@ -55,7 +56,8 @@ void AddBackends(mixer::StripModel& strips, const mixer::Settings& settings,
             [&](mixer::BackendListener& listener) {
                 return std::make_unique<mixer::OscBackend>(
                     device, numbers, listener, [](const std::string& line) {
-                        std::fprintf(stderr, "tarvello-mixer: %s\n", line.c_str());
+                        std::fprintf(stderr, "tarvello-mixer: %s\n",
+                                     mixer::Printable(line, mixer::Shown::OnATerminal).c_str());
                     });
             },
             device.name);

@@ -1,5 +1,7 @@
 #include "StripModel.h"
 
+#include "mixer/Printable.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -52,7 +54,8 @@ bool StripModel::isConnected() const {
 QString StripModel::status() const {
     QStringList words;
     for (const auto& source : m_sources)
-        if (!source->connected) words << QString::fromStdString(source->words);
+        if (!source->connected)
+            words << QString::fromStdString(Printable(source->words, Shown::InAWindow));
     return words.join(QLatin1Char('\n'));
 }
 
@@ -96,7 +99,7 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
                                        : !strip.device.description.empty()
                                            ? strip.device.description
                                            : strip.settings.target;
-            return QString::fromStdString(label);
+            return QString::fromStdString(Printable(label, Shown::InAWindow));
         }
         case Level:
             return strip.channel->shownLevel().value_or(-INFINITY);

@@ -1,5 +1,7 @@
 #include "mixer/Settings.h"
 
+#include "mixer/Printable.h"
+
 #include <toml++/toml.h>
 
 #include <algorithm>
@@ -26,6 +28,83 @@ std::string Where(const std::string& path, const toml::source_region& region) {
     std::ostringstream out;
     out << path << ':' << region.begin.line << ':' << region.begin.column;
     return out.str();
+}
+
+// A settings file is a few kilobytes; anything this large is not one.
+constexpr std::size_t largestFile = 1 << 20;
+// More strips than any panel shows, more devices than any hall has.
+constexpr std::size_t mostChannels = 256;
+constexpr std::size_t mostDevices = 64;
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos) return {};
+    const std::size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+// The key of a line that sets one, "name = ...", or nothing.
+std::string_view KeyOfLine(std::string_view line) {
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == '[') return {};
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) return {};
+    return Trimmed(trimmed.substr(0, equals));
+}
+
+// How much deeper in brackets a line of a value leaves the text, outside quoted strings.
+int Depth(std::string_view line) {
+    int depth = 0;
+    char quote = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const char c = line[at];
+        if (quote) {
+            if (c == '\\' && quote == '"')
+                ++at;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '#') {
+            break;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return depth;
+}
+
+// The table and key that the parser was reading at line Line (1 from the top) of Text, as
+// "table.key", "table" or "key", from the headers and keys before it: the parser names
+// neither when it stops. A line inside a value that spans lines goes with the value's key.
+std::string KeyAt(std::string_view text, std::uint32_t line) {
+    std::string_view table;
+    std::string_view key;
+    int open = 0;  // brackets of the key's value not yet closed
+    for (std::uint32_t number = 1; number <= line && !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        const std::string_view current = text.substr(0, std::min(end, text.size()));
+        const std::string_view trimmed = Trimmed(current);
+        if (open > 0) {
+            open += Depth(current);
+        } else if (!trimmed.empty() && trimmed.front() == '[') {
+            const std::string_view inside = trimmed.substr(trimmed.find_first_not_of('['));
+            table = Trimmed(inside.substr(0, inside.find(']')));
+            key = {};
+        } else if (const std::string_view named = KeyOfLine(current); !named.empty()) {
+            key = named;
+            open = Depth(current.substr(current.find('=') + 1));
+        } else if (trimmed.empty()) {
+            key = {};
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    if (table.empty()) return std::string(key);
+    if (key.empty()) return std::string(table);
+    return std::string(table) + "." + std::string(key);
 }
 
 class Reader {
@@ -103,27 +182,33 @@ class Reader {
                 refuse(name.source(), key, "is not a key of the mixer's settings");
             }
         }
-        for (const toml::table* entry : tables(file, "device", "[[device]]")) {
+        for (const toml::table* entry : tables(file, "device", "[[device]]", mostDevices)) {
             DeviceSettings read = device(*entry);
             for (const DeviceSettings& earlier : settings.devices)
                 if (earlier.name == read.name)
                     refuse(*entry->get("name"), "device.name", "names another device too");
             settings.devices.push_back(std::move(read));
         }
-        for (const toml::table* entry : tables(file, "channel", "[[channel]]"))
+        for (const toml::table* entry : tables(file, "channel", "[[channel]]", mostChannels))
             settings.channels.push_back(channel(*entry, settings));
         return settings;
     }
 
     // The tables of an array of tables, refusing anything else under its key.
     std::vector<const toml::table*> tables(const toml::table& file, const std::string& key,
-                                           const std::string& form) const {
+                                           const std::string& form, std::size_t most) const {
         std::vector<const toml::table*> found;
         if (const toml::node_view entries = file[key]) {
             const toml::array* list = entries.as_array();
             if (!list || !list->is_array_of_tables())
                 refuse(*entries.node(), key, "must be tables, " + form);
-            for (const toml::node& entry : *list) found.push_back(entry.as_table());
+            for (const toml::node& entry : *list) {
+                if (found.size() == most)
+                    refuse(entry, key,
+                           "is one " + form + " too many: " + std::to_string(most) +
+                               " is the most a mixer takes");
+                found.push_back(entry.as_table());
+            }
         }
         return found;
     }
@@ -317,20 +402,30 @@ class Reader {
 }  // namespace
 
 std::variant<Settings, std::string> ReadSettings(const std::string& path, bool required) {
+    const auto said = [](const std::string& line) { return Printable(line, Shown::OnATerminal); };
     std::error_code missing;
     if (!std::filesystem::exists(path, missing)) {
-        if (required) return path + ": no such file";
+        if (required) return said(path + ": no such file");
         return Settings{};
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
+    if (!in) return said(path + ": cannot be read");
+    // One byte past the bound tells a file that is too large without reading all of it.
+    std::string text(largestFile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return said(path + ": cannot be read");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > largestFile)
+        return said(path + ": is larger than 1 MiB, far more than any mixer's settings");
     try {
-        const toml::table file = toml::parse(in, path);
+        const toml::table file = toml::parse(text, path);
         return Reader(path).read(file);
     } catch (const toml::parse_error& error) {
-        return Where(path, error.source()) + ": " + std::string(error.description());
+        const std::string key = KeyAt(text, error.source().begin.line);
+        return said(Where(path, error.source()) + ": " + (key.empty() ? "" : key + ": ") +
+                    std::string(error.description()));
     } catch (const Fault& fault) {
-        return fault.message;
+        return said(fault.message);
     }
 }
 

@@ -104,6 +104,31 @@ kill "$player"; wait "$player" 2>/dev/null; player=""
 two() { screenshot "$SESSION_DIR/gone.png"; [[ $(handles "$SESSION_DIR/gone.png") == 2 ]]; }
 check_that "and goes when it ends" wait_for 10 two
 
+# Names from outside are plain text: an image named in a stream's name is never fetched.
+python3 -c '
+import socket, sys
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen()
+print(listener.getsockname()[1], flush=True)
+while True:
+    connection, _ = listener.accept()
+    print("fetched", flush=True)
+    connection.close()
+' >"$SESSION_DIR/fetched.log" &
+fetcher=$!
+port_told() { [[ -s $SESSION_DIR/fetched.log ]]; }
+wait_for 5 port_told
+port=$(head -n 1 "$SESSION_DIR/fetched.log")
+paplay --raw --rate=48000 --channels=2 --format=s16le --device=stage \
+    --property=application.name="<img src=\"http://127.0.0.1:$port/p.png\"><b>x</b>" /dev/zero &
+player=$!
+check_that "a stream named in markup appears as a strip" wait_for 10 three
+sleep 1
+check_none "and the image its name holds is never fetched" "$(tail -n +2 "$SESSION_DIR/fetched.log")"
+kill "$player" "$fetcher"; wait "$player" "$fetcher" 2>/dev/null; player=""
+check_that "it goes again" wait_for 10 two
+
 # 6. The server goes away and comes back.
 levels_before="$(sink_db stage) $(sink_db monitors)"
 stop_pulse_interface
@@ -163,4 +188,13 @@ pactl set-sink-volume stage 0.1
 sleep 0.3
 check_equal "lowering it is never the danger" "-20.00" "$(sink_db stage)"
 close_program "$close_request"
+
+# Where Qt's event loop is not GLib's, the window says why it has no sound server.
+mixer_environment=(QT_QUICK_BACKEND=software QT_NO_GLIB=1)
+start_mixer "$SESSION_DIR/no_glib.log" || fail "the mixer's window appears without GLib's loop"
+said_why() { screenshot "$SESSION_DIR/no_glib.png"; shows_status "$SESSION_DIR/no_glib.png"; }
+check_that "without GLib's loop the window says why there is no sound server" wait_for 10 said_why
+check_none "and it is no client of the server" "$(pactl list clients | grep -i tarvello)"
+close_program "$close_request"
+mixer_environment=()
 finish

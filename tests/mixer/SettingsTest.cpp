@@ -127,7 +127,37 @@ const std::string Template =
 
 const BadFile BadFiles[] = {
     {"SyntaxError", "[defaults]\nceiling = = 3\n",
-     ":2:11: Error while parsing value: could not determine value type"},
+     ":2:11: defaults.ceiling: Error while parsing value: could not determine value type"},
+    {"SyntaxErrorAtTheTop", "volume = \n",
+     ":1:10: volume: Error while parsing key-value pair: expected value, saw '\\n'"},
+    {"SyntaxErrorInAValuesLaterLine", Template + "law = [[0, -90],\n  [1, 10]\n  [2, 3]]\n",
+     ":7:3: device.law: Error while parsing array: expected comma or closing ']', saw '['"},
+    {"SyntaxErrorInAHeader", "[[channel]]\nsink = \"a\"\n[[channel\n",
+     ":3:10: channel: Error while parsing table header: expected ']', saw '\\n'"},
+    {"BytesThatDoNotPrint", "[defaults]\n\"a\\u001b[2J\\u2028\" = 1\n",
+     ":2:1: defaults.a\\x1b[2J\\xe2\\x80\\xa8: is not a key of [defaults]"},
+    {"BytesThatDoNotPrintInAFaultyLine", "[defaults]\n\"a\x1b[2J\" = 1\n",
+     ":2:3: defaults.\"a\\x1b[2J\": Error while parsing string: unescaped control characters "
+     "other than TAB (U+0009) are explicitly prohibited"},
+    {"NotUtf8", "[defaults]\nlabel = \"\xff\"\n",
+     ":2:9: defaults.label: Encountered invalid utf-8 sequence"},
+    {"TooManyChannels",
+     [] {
+         std::string Text;
+         for (int Count = 0; Count < 257; ++Count) Text += "[[channel]]\nsink = \"a\"\n";
+         return Text;
+     }(),
+     ":513:1: channel: is one [[channel]] too many: 256 is the most a mixer takes"},
+    {"TooManyDevices",
+     [] {
+         std::string Text;
+         for (int Count = 0; Count < 65; ++Count)
+             Text += "[[device]]\nname = \"d" + std::to_string(Count) + "\"\nosc = \"h:1\"\n";
+         return Text;
+     }(),
+     ":193:1: device: is one [[device]] too many: 64 is the most a mixer takes"},
+    {"LargerThanAMebibyte", "# " + std::string(1 << 20, 'x') + "\n",
+     ": is larger than 1 MiB, far more than any mixer's settings"},
     {"UnknownKey", "[defaults]\nceilng = 3.0\n",
      ":2:1: defaults.ceilng: is not a key of [defaults]"},
     {"UnknownTopKey", "volume = 3\n", ":1:1: volume: is not a key of the mixer's settings"},

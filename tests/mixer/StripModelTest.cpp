@@ -78,6 +78,14 @@ TEST(StripModel, EveryDeviceInOrderSinksFirstAndStreamsComeAndGo) {
     EXPECT_TRUE(Rig.Sound->Sent.empty());
 }
 
+TEST(StripModel, NamesFromOutsideAreShownAsPrintableTextAndSoIsWhatTheBackendSays) {
+    ModelRig Rig;
+    Rig.Server().devicePresent(Device("stream:1", "<b>x</b>\nnext\x1b[2J", 0));
+    EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"<b>x</b>\\x0anext\\x1b[2J"}));
+    Rig.Server().connectionChanged(false, "gone\r\nagain");
+    EXPECT_EQ(Rig.Strips.status().toStdString(), "gone\\x0d\\x0aagain");
+}
+
 TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {
     mixer::Settings Settings;
     mixer::ChannelSettings Music;
