@@ -38,6 +38,17 @@ Window {
         // More strips than the window holds: a flick on the gaps between faders reaches them.
         boundsBehavior: Flickable.StopAtBounds
         model: mixer
+        // Past the most strips a panel shows, the devices left out are counted at the end.
+        footer: Text {
+            objectName: "more"
+            visible: mixer.hiddenCount > 0
+            width: visible ? implicitWidth + 12 : 0
+            leftPadding: 12
+            text: "and " + mixer.hiddenCount + " more"
+            textFormat: Text.PlainText
+            color: "#8a90a0"
+            font.pixelSize: 13
+        }
         delegate: Column {
             id: strip
             required property int index

@@ -6,7 +6,11 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -136,6 +140,16 @@ int main(int argc, char** argv) {
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
     if (parser.isSet(fullScreen)) window->showFullScreen();
+#ifdef __GLIBC__
+    // Strips that go free their memory, but the C library keeps it for the process until
+    // told: a burst of streams that came and went would hold the panel at its largest.
+    QTimer giveBack;
+    giveBack.setSingleShot(true);
+    giveBack.setInterval(2000);
+    QObject::connect(&giveBack, &QTimer::timeout, [] { malloc_trim(0); });
+    QObject::connect(&strips, &QAbstractItemModel::rowsRemoved, &giveBack,
+                     qOverload<>(&QTimer::start));
+#endif
     strips.start();
     return QApplication::exec();
 }

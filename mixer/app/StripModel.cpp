@@ -197,6 +197,7 @@ int StripModel::rowFor(const DeviceState& device) {
             return static_cast<int>(row);
     }
     if (!m_settings.channels.empty()) return -1;
+    if (m_strips.size() >= MostChannels) return -1;
     std::size_t row = 0;
     while (row < m_strips.size() && SortsBefore(m_strips[row].device, device)) ++row;
     beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
@@ -214,7 +215,12 @@ void StripModel::devicePresent(Source& source, const DeviceState& device) {
     int row = rowOf(device.key);
     const bool known = row >= 0;
     if (!known) row = rowFor(device);
-    if (row < 0) return;
+    if (row < 0) {
+        if (!m_settings.channels.empty()) return;
+        const bool added = m_hidden.insert_or_assign(device.key, Hidden{&source, device}).second;
+        if (added) Q_EMIT hiddenCountChanged();
+        return;
+    }
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     strip.device = device;
     if (known) {
@@ -229,6 +235,10 @@ void StripModel::devicePresent(Source& source, const DeviceState& device) {
 }
 
 void StripModel::deviceGone(const std::string& key) {
+    if (m_hidden.erase(key)) {
+        Q_EMIT hiddenCountChanged();
+        return;
+    }
     const int row = rowOf(key);
     if (row < 0) return;
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
@@ -239,9 +249,25 @@ void StripModel::deviceGone(const std::string& key) {
         changed(row);
         return;
     }
+    remove(row);
+    showHidden();
+}
+
+void StripModel::remove(int row) {
     beginRemoveRows({}, row, row);
     m_strips.erase(m_strips.begin() + row);
     endRemoveRows();
+}
+
+void StripModel::showHidden() {
+    if (m_hidden.empty() || m_strips.size() >= MostChannels) return;
+    auto first = m_hidden.begin();
+    for (auto at = m_hidden.begin(); at != m_hidden.end(); ++at)
+        if (SortsBefore(at->second.device, first->second.device)) first = at;
+    const Hidden shown = first->second;
+    m_hidden.erase(first);
+    Q_EMIT hiddenCountChanged();
+    devicePresent(*shown.source, shown.device);
 }
 
 void StripModel::devicesListed() {
@@ -249,15 +275,18 @@ void StripModel::devicesListed() {
     for (int row = rowCount() - 1; row >= 0; --row) {
         const Strip& strip = m_strips[static_cast<std::size_t>(row)];
         if (strip.key || strip.configured) continue;
-        beginRemoveRows({}, row, row);
-        m_strips.erase(m_strips.begin() + row);
-        endRemoveRows();
+        remove(row);
     }
+    while (!m_hidden.empty() && m_strips.size() < MostChannels) showHidden();
 }
 
 void StripModel::connectionChanged(Source& source, bool connected, const std::string& words) {
     source.connected = connected;
     source.words = words;
+    if (!connected && std::erase_if(m_hidden, [&](const auto& hidden) {
+            return hidden.second.source == &source;
+        }))
+        Q_EMIT hiddenCountChanged();
     // Lost: the source's strips stay, disabled, to show the same devices when it is back.
     for (int row = 0; row < rowCount(); ++row) {
         Strip& strip = m_strips[static_cast<std::size_t>(row)];

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ class StripModel final : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool connected READ isConnected NOTIFY statusChanged FINAL)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
+    // Devices beyond the most strips shown, when every device has one.
+    Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY hiddenCountChanged FINAL)
 
   public:
     enum Role {
@@ -52,6 +55,7 @@ class StripModel final : public QAbstractListModel {
     // Whether every backend's server or device answers, and what those that do not say.
     bool isConnected() const;
     QString status() const;
+    int hiddenCount() const { return static_cast<int>(m_hidden.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -64,6 +68,7 @@ class StripModel final : public QAbstractListModel {
 
   Q_SIGNALS:
     void statusChanged();
+    void hiddenCountChanged();
 
   private:
     class Source;
@@ -86,11 +91,19 @@ class StripModel final : public QAbstractListModel {
     int rowOf(const std::string& key) const;
     int rowFor(const DeviceState& device);
     void changed(int row);
+    void remove(int row);
+    // A hidden device takes the place a strip left, if any waits.
+    void showHidden();
     void sendFrom(int row);
     static bool SortsBefore(const DeviceState& a, const DeviceState& b);
 
     Settings m_settings;
     std::vector<Strip> m_strips;
+    struct Hidden {
+        Source* source;
+        DeviceState device;
+    };
+    std::map<std::string, Hidden> m_hidden;  // by key
     // Last, so that the backends go first: they may still tell the strips as they go.
     std::vector<std::unique_ptr<Source>> m_sources;
 };

@@ -32,9 +32,6 @@ std::string Where(const std::string& path, const toml::source_region& region) {
 
 // A settings file is a few kilobytes; anything this large is not one.
 constexpr std::size_t largestFile = 1 << 20;
-// More strips than any panel shows, more devices than any hall has.
-constexpr std::size_t mostChannels = 256;
-constexpr std::size_t mostDevices = 64;
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t begin = text.find_first_not_of(" \t\r");
@@ -182,14 +179,14 @@ class Reader {
                 refuse(name.source(), key, "is not a key of the mixer's settings");
             }
         }
-        for (const toml::table* entry : tables(file, "device", "[[device]]", mostDevices)) {
+        for (const toml::table* entry : tables(file, "device", "[[device]]", MostDevices)) {
             DeviceSettings read = device(*entry);
             for (const DeviceSettings& earlier : settings.devices)
                 if (earlier.name == read.name)
                     refuse(*entry->get("name"), "device.name", "names another device too");
             settings.devices.push_back(std::move(read));
         }
-        for (const toml::table* entry : tables(file, "channel", "[[channel]]", mostChannels))
+        for (const toml::table* entry : tables(file, "channel", "[[channel]]", MostChannels))
             settings.channels.push_back(channel(*entry, settings));
         return settings;
     }

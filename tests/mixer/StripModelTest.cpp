@@ -3,6 +3,7 @@
 // keeps the strips, and what is sent back to the backend.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +85,34 @@ TEST(StripModel, NamesFromOutsideAreShownAsPrintableTextAndSoIsWhatTheBackendSay
     EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"<b>x</b>\\x0anext\\x1b[2J"}));
     Rig.Server().connectionChanged(false, "gone\r\nagain");
     EXPECT_EQ(Rig.Strips.status().toStdString(), "gone\\x0d\\x0aagain");
+}
+
+TEST(StripModel, BeyondTheMostStripsDevicesAreCountedAndTakeThePlacesThatOthersLeave) {
+    ModelRig Rig;
+    QSignalSpy Counted(&Rig.Strips, &mixer::StripModel::hiddenCountChanged);
+    const int Most = static_cast<int>(mixer::MostChannels);
+    for (int Index = 1; Index <= Most + 4; ++Index)
+        Rig.Server().devicePresent(
+            Device("stream:" + std::to_string(Index), "s" + std::to_string(Index), -10));
+    EXPECT_EQ(Rig.Strips.rowCount(), Most);
+    EXPECT_EQ(Rig.Strips.hiddenCount(), 4);
+    Rig.Server().devicePresent(Device("stream:258", "s258", -3));  // a hidden one changes
+    EXPECT_EQ(Rig.Strips.hiddenCount(), 4);
+
+    Rig.Server().deviceGone("stream:1");
+    EXPECT_EQ(Rig.Strips.rowCount(), Most);
+    EXPECT_EQ(Rig.Strips.hiddenCount(), 3);
+    EXPECT_EQ(Rig.Labels().back(), "s" + std::to_string(Most + 1));
+    Rig.Server().deviceGone("stream:258");
+    EXPECT_EQ(Rig.Strips.hiddenCount(), 2);
+    Rig.Server().deviceGone("stream:2");
+    EXPECT_EQ(Rig.Labels().back(), "s259");  // with the level it last told
+    EXPECT_EQ(Rig.At(Most - 1, mixer::StripModel::Level).toDouble(), -10);
+
+    Rig.Server().connectionChanged(false, "gone");
+    EXPECT_EQ(Rig.Strips.hiddenCount(), 0);
+    EXPECT_EQ(Counted.count(), 8);  // once for each device counted in or out
+    EXPECT_TRUE(Rig.Sound->Sent.empty());
 }
 
 TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {

@@ -3,6 +3,7 @@
 #include <fader/Law.h>
 #include <fader/Profile.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -50,6 +51,11 @@ struct ChannelSettings {
     bool guard = false;
     fader::Profile profile;
 };
+
+// More strips than any panel shows, more devices than any hall has: the most a settings file
+// may name, and the most strips shown when every device has one.
+constexpr std::size_t MostChannels = 256;
+constexpr std::size_t MostDevices = 64;
 
 struct Settings {
     ChannelSettings defaults;
