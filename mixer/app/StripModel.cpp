@@ -9,6 +9,12 @@
 
 namespace mixer {
 
+namespace {
+
+constexpr std::chrono::milliseconds frameInterval{16};
+
+}  // namespace
+
 // One backend's side of the model: what it tells lands on its own strips.
 class StripModel::Source final : public BackendListener {
   public:
@@ -69,6 +75,9 @@ bool StripModel::isOffline(const Strip& strip) const {
 
 StripModel::StripModel(Settings settings, QObject* parent)
     : QAbstractListModel(parent), m_settings(std::move(settings)) {
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(frameInterval);
+    connect(&m_frame, &QTimer::timeout, this, &StripModel::nextFrame);
     for (const ChannelSettings& configured : m_settings.channels)
         m_strips.push_back({configured,
                             std::make_unique<Channel>(configured.ceiling, configured.guard),
@@ -138,9 +147,46 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+// What changed shows at the next frame, once however often it changed: a client that sets a
+// level a thousand times a second costs the window a pass of the strip a frame, and no slot
+// of the window's runs inside the one that told the change.
 void StripModel::changed(int row) {
-    const QModelIndex at = index(row);
-    Q_EMIT dataChanged(at, at);
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (strip.dirty) return;
+    strip.dirty = true;
+    m_dirty.push_back(row);
+    if (!m_frame.isActive()) m_frame.start();
+}
+
+void StripModel::nextFrame() {
+    flushChanges();
+    const auto now = std::chrono::steady_clock::now();
+    for (int row = 0; row < rowCount() && m_sendsDue > 0; ++row)
+        if (m_strips[static_cast<std::size_t>(row)].sendDue) sendPaced(row, now);
+}
+
+void StripModel::flushChanges() {
+    for (const int row : std::exchange(m_dirty, {})) {
+        m_strips[static_cast<std::size_t>(row)].dirty = false;
+        const QModelIndex at = index(row);
+        Q_EMIT dataChanged(at, at);
+    }
+}
+
+// What the channel sends of itself, the guard's, at most once a frame: against a client that
+// keeps raising the level, the newest answer goes once a frame, not once for each of its sets.
+void StripModel::sendPaced(int row, std::chrono::steady_clock::time_point now) {
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (std::exchange(strip.sendDue, false)) --m_sendsDue;
+    if (!strip.channel->hasOutgoing()) return;
+    if (now - strip.pacedAt < frameInterval) {
+        strip.sendDue = true;
+        ++m_sendsDue;
+        if (!m_frame.isActive()) m_frame.start();
+        return;
+    }
+    strip.pacedAt = now;
+    sendFrom(row);
 }
 
 void StripModel::sendFrom(int row) {
@@ -157,8 +203,10 @@ void StripModel::touchBegan(int row) {
 
 void StripModel::touchEnded(int row) {
     if (row < 0 || row >= rowCount()) return;
-    m_strips[static_cast<std::size_t>(row)].channel->touchEnded();
-    changed(row);
+    Channel& channel = *m_strips[static_cast<std::size_t>(row)].channel;
+    const std::optional<double> shown = channel.shownLevel();
+    channel.touchEnded();
+    if (channel.shownLevel() != shown) changed(row);
 }
 
 void StripModel::moved(int row, double levelDb) {
@@ -200,6 +248,7 @@ int StripModel::rowFor(const DeviceState& device) {
     if (m_strips.size() >= MostChannels) return -1;
     std::size_t row = 0;
     while (row < m_strips.size() && SortsBefore(m_strips[row].device, device)) ++row;
+    flushChanges();
     beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
     ChannelSettings settings = m_settings.defaults;
     settings.kind = device.kind;
@@ -230,7 +279,7 @@ void StripModel::devicePresent(Source& source, const DeviceState& device) {
         strip.source = &source;
         strip.channel->devicePresent(device.levelDb);
     }
-    sendFrom(row);  // the guard's
+    sendPaced(row, std::chrono::steady_clock::now());
     changed(row);
 }
 
@@ -254,6 +303,9 @@ void StripModel::deviceGone(const std::string& key) {
 }
 
 void StripModel::remove(int row) {
+    flushChanges();
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (strip.sendDue) --m_sendsDue;
     beginRemoveRows({}, row, row);
     m_strips.erase(m_strips.begin() + row);
     endRemoveRows();

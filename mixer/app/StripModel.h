@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +82,9 @@ class StripModel final : public QAbstractListModel {
         Source* source = nullptr;        // the backend of that device
         DeviceState device;
         bool configured = false;
+        bool dirty = false;    // changed since the last frame
+        bool sendDue = false;  // a set of the channel's own waits for the next frame
+        std::chrono::steady_clock::time_point pacedAt{};
     };
 
     void devicePresent(Source& source, const DeviceState& device);
@@ -91,6 +96,9 @@ class StripModel final : public QAbstractListModel {
     int rowOf(const std::string& key) const;
     int rowFor(const DeviceState& device);
     void changed(int row);
+    void nextFrame();
+    void flushChanges();
+    void sendPaced(int row, std::chrono::steady_clock::time_point now);
     void remove(int row);
     // A hidden device takes the place a strip left, if any waits.
     void showHidden();
@@ -104,6 +112,9 @@ class StripModel final : public QAbstractListModel {
         DeviceState device;
     };
     std::map<std::string, Hidden> m_hidden;  // by key
+    std::vector<int> m_dirty;                // rows changed since the last frame
+    int m_sendsDue = 0;
+    QTimer m_frame;
     // Last, so that the backends go first: they may still tell the strips as they go.
     std::vector<std::unique_ptr<Source>> m_sources;
 };

@@ -67,6 +67,8 @@ void Channel::deviceLevel(double levelDb) {
         show(m_ceiling);
         return;
     }
+    // A set of the guard's that has not gone yet is not wanted any more: it would raise this.
+    m_outgoing.reset();
     show(levelDb);
 }
 

@@ -135,6 +135,7 @@ void PulseBackend::stateChanged() {
             // Went away: so it is called until it is back.
             if (std::exchange(m_connected, false)) m_lost = true;
             m_devices.clear();
+            m_setting.clear();
             m_listener.connectionChanged(
                 false, (m_lost ? "The sound server went away (" : "No sound server (") + why +
                            "); trying again.");
@@ -186,7 +187,10 @@ void PulseBackend::listEnded() {
 
 void PulseBackend::sinkInfo(const pa_sink_info* info) {
     const std::string key = KeyOf(true, info->index);
-    m_devices[key] = {info->volume, true, info->index};
+    Device& device = m_devices[key];
+    device.volume = info->volume;
+    device.sink = true;
+    device.index = info->index;
     DeviceState state;
     state.key = key;
     state.kind = ChannelSettings::Kind::Sink;
@@ -202,7 +206,10 @@ void PulseBackend::streamInfo(const pa_sink_input_info* info) {
     // A stream whose volume cannot be set (a peak meter's, say) is no channel.
     if (!info->has_volume || !info->volume_writable) return;
     const std::string key = KeyOf(false, info->index);
-    m_devices[key] = {info->volume, false, info->index};
+    Device& device = m_devices[key];
+    device.volume = info->volume;
+    device.sink = false;
+    device.index = info->index;
     DeviceState state;
     state.key = key;
     state.kind = ChannelSettings::Kind::Stream;
@@ -224,12 +231,41 @@ void PulseBackend::setLevel(const std::string& key, double levelDb) {
     if (pa_cvolume_max(&volume) == PA_VOLUME_MUTED) pa_cvolume_set(&volume, volume.channels, 1);
     pa_cvolume_scale(&volume, pa_sw_volume_from_dB(levelDb));
     device.volume = volume;
-    if (device.sink)
-        Forget(pa_context_set_sink_volume_by_index(m_context, device.index, &volume, nullptr,
-                                                   nullptr));
-    else
-        Forget(
-            pa_context_set_sink_input_volume(m_context, device.index, &volume, nullptr, nullptr));
+    // One set at a time to a device: against a server slower than the sets come, the newest
+    // goes once the last is answered, and no queue of old levels builds up behind it.
+    if (device.setting) {
+        device.waiting = volume;
+        return;
+    }
+    send(key, device, volume);
+}
+
+void PulseBackend::send(const std::string& key, Device& device, const pa_cvolume& volume) {
+    pa_operation* operation =
+        device.sink ? pa_context_set_sink_volume_by_index(m_context, device.index, &volume,
+                                                          &PulseBackend::OnSet, this)
+                    : pa_context_set_sink_input_volume(m_context, device.index, &volume,
+                                                       &PulseBackend::OnSet, this);
+    if (!operation) return;
+    pa_operation_unref(operation);
+    device.setting = true;
+    m_setting.push_back(key);
+}
+
+void PulseBackend::OnSet(pa_context*, int, void* self) {
+    static_cast<PulseBackend*>(self)->answered();
+}
+
+void PulseBackend::answered() {
+    if (m_setting.empty()) return;
+    const std::string key = std::move(m_setting.front());
+    m_setting.pop_front();
+    const auto found = m_devices.find(key);
+    if (found == m_devices.end()) return;
+    Device& device = found->second;
+    device.setting = false;
+    if (const std::optional<pa_cvolume> next = std::exchange(device.waiting, std::nullopt))
+        send(key, device, *next);
 }
 
 }  // namespace mixer

@@ -6,8 +6,10 @@
 #include <pulse/subscribe.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "mixer/Backend.h"
@@ -40,6 +42,9 @@ class PulseBackend final : public Backend {
         pa_cvolume volume;
         bool sink;
         std::uint32_t index;
+        // A set not yet answered; the newest one asked meanwhile goes when it is.
+        bool setting = false;
+        std::optional<pa_cvolume> waiting;
     };
 
     void connect();
@@ -51,12 +56,15 @@ class PulseBackend final : public Backend {
     void streamInfo(const pa_sink_input_info* info);
     void gone(const std::string& key);
     void listEnded();
+    void send(const std::string& key, Device& device, const pa_cvolume& volume);
+    void answered();
 
     static void OnState(pa_context* context, void* self);
     static void OnEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
                         void* self);
     static void OnSink(pa_context* context, const pa_sink_info* info, int last, void* self);
     static void OnStream(pa_context* context, const pa_sink_input_info* info, int last, void* self);
+    static void OnSet(pa_context* context, int success, void* self);
     static gboolean OnRetry(gpointer self);
 
     BackendListener& m_listener;
@@ -65,6 +73,8 @@ class PulseBackend final : public Backend {
     pa_glib_mainloop* m_loop;
     pa_context* m_context = nullptr;
     std::map<std::string, Device> m_devices;
+    // The devices of the sets not yet answered, oldest first: the server answers in order.
+    std::deque<std::string> m_setting;
     guint m_retry = 0;
     unsigned m_backoffMs = 250;
     bool m_connected = false;

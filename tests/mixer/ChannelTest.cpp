@@ -79,6 +79,11 @@ TEST(Channel, ATouchStopsAtTheCeilingAndTheGuardBringsALevelBackDown) {
     EXPECT_EQ(Guarded.takeOutgoing(), std::nullopt);
     Guarded.deviceLevel(0);
     EXPECT_EQ(Guarded.takeOutgoing(), -6);
+    // A set of the guard's not yet taken when the level comes down elsewhere would raise it.
+    Guarded.deviceLevel(2);
+    Guarded.deviceLevel(-30);
+    EXPECT_EQ(Guarded.takeOutgoing(), std::nullopt);
+    EXPECT_EQ(Guarded.shownLevel(), -30);
 }
 
 TEST(Channel, ADeviceThatGoesAwayIsUnavailableAndComesBackAtItsLevel) {

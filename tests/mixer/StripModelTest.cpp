@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <utility>
@@ -171,6 +172,32 @@ TEST(StripModel, AFadersStepIsSentToItsDeviceAndNotPastTheCeiling) {
               (std::vector<std::pair<std::string, double>>{{"sink:1", -19.5}, {"sink:1", 0}}));
     Rig.Strips.moved(7, -1);  // no such strip
     EXPECT_EQ(Rig.Sound->Sent.size(), 2u);
+}
+
+// A client that sets a level a thousand times a second: the window hears of it once a frame,
+// and the guard answers at once and then once a frame with the newest.
+TEST(StripModel, ChangesShowAndTheGuardAnswersOnceAFrameHoweverOftenTheyCome) {
+    mixer::Settings Settings;
+    mixer::ChannelSettings Stage;
+    Stage.target = "Stage";
+    Stage.ceiling = -6;
+    Stage.guard = true;
+    Settings.channels = {Stage};
+    ModelRig Rig(Settings);
+    QSignalSpy Shown(&Rig.Strips, &QAbstractItemModel::dataChanged);
+    Rig.Server().devicePresent(Device("sink:3", "Stage", -20));
+    for (int Set = 0; Set < 100; ++Set)
+        Rig.Server().devicePresent(Device("sink:3", "Stage", Set % 2 ? -30 : -1));
+    Rig.Server().devicePresent(Device("sink:3", "Stage", -1));
+    EXPECT_EQ(Rig.At(0, mixer::StripModel::Level).toDouble(), -6);  // read at once
+    EXPECT_EQ(Shown.count(), 0);
+    ASSERT_EQ(Rig.Sound->Sent.size(), 1u);
+    EXPECT_TRUE(Shown.wait(5000));
+    EXPECT_EQ(Shown.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Rig.Sound->Sent.size() == 2; }, 5000));
+    EXPECT_EQ(Rig.Sound->Sent.back(), std::make_pair(std::string("sink:3"), -6.0));
+    QTest::qWait(50);
+    EXPECT_EQ(Rig.Sound->Sent.size(), 2u);  // nothing more once the device is quiet
 }
 
 TEST(StripModel, ANetworkDeviceThatDoesNotAnswerTakesOnlyItsOwnStrips) {

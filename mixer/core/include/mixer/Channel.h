@@ -42,6 +42,7 @@ class Channel {
     void faderMoved(double levelDb);
 
     // The level to send to the device now, if any; taken once.
+    bool hasOutgoing() const { return m_outgoing.has_value(); }
     std::optional<double> takeOutgoing();
 
   private:
