@@ -49,7 +49,8 @@ say "64 Qt Quick faders with eight travelling, $travel s"
 quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
 unset QT_QUICK_BACKEND
 say "the mixer on a real sound server: $presses level sets; its window at rest with 64 streams, \
-$rounds rounds of $seconds s; $appearing streams appearing at once; 64 strips, eight travelling, $travel s"
+$rounds rounds of $seconds s; $appearing streams appearing at once; 64 strips, eight travelling, $travel s; \
+the guard against a client raising its sink 1000 times a second, $seconds s"
 mixer=$(
     prepare_sound_server
     null_sinks bench
@@ -66,6 +67,7 @@ mixer=$(
         "$bin/bench_mixer_window" appear "$appearing" "$bin/bench_streams" 2>/dev/null
     QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
         "$bin/bench_mixer_window" travel "$travel" "$bin/bench_streams" 2>/dev/null
+    "$bin/bench_mixer_guard" "$bin/tarvello-mixer" bench "$seconds" 1000 2>/dev/null
     stop_sound_server
 )
 say "the mixer on network devices over OSC: $presses level sets, to the wire and to Ardour's \
@@ -131,6 +133,8 @@ qcount=$(value "$quick_press" press count)
 mp50=$(value "$mixer" set p50) mp99=$(value "$mixer" set p99) mcount=$(value "$mixer" set count)
 mixer_cpu=$(value "$mixer" mixer cpu-ms-per-s) mixer_wake=$(value "$mixer" mixer wakeups-per-s)
 appear_ms=$(value "$mixer" appear ms) per_strip=$(value "$mixer" appear kib-per-strip)
+guard_sets=$(value "$mixer" guard sets-per-s) guard_cpu=$(value "$mixer" guard cpu-percent)
+guard_changes=$(value "$mixer" guard changes-per-s)
 m50=$(value "$mixer" frames p50) m99=$(value "$mixer" frames p99) mframes=$(value "$mixer" frames count)
 wire50=$(value "$osc" wire p50) wire99=$(value "$osc" wire p99) wires=$(value "$osc" wire count)
 ard50=$(value "$osc" ardour p50) ard99=$(value "$osc" ardour p99) ards=$(value "$osc" ardour count)
@@ -178,6 +182,7 @@ above; streams that appear all at once, on the software renderer.
 | wake-ups per second at rest | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
 | $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
 | frame time, 64 strips with eight travelling ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
+| the guard against another client raising the sink $guard_changes times a second ($seconds s) | $guard_sets sets/s, $guard_cpu % of a core | - | - | ≤ 60 sets/s, ≤ 10 % | $(holds "$guard_sets <= 60 && $guard_cpu <= 10") |
 
 The mixer against network devices over OSC, on loopback: a strip's level taken from its fader
 until the set arrives at a device, and until a real Ardour session (headless, the dummy

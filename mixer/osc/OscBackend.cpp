@@ -20,7 +20,12 @@ OscBackend::OscBackend(const DeviceSettings& device, std::vector<int> strips,
     : m_host(device.host),
       m_port(device.port),
       m_log(log),
-      m_device(device, std::move(strips), listener, *this, std::move(log)) {
+      m_device(device, std::move(strips), listener, *this, std::move(log)),
+      m_named(!osc::UdpSocket::FromNumbers(device.host, device.port)),
+      m_lookup(device.host, device.port,
+               [this](const std::optional<osc::Peer>& peer, const std::string& why) {
+                   lookedUp(peer, why);
+               }) {
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
     connect(&m_wake, &QTimer::timeout, this, &OscBackend::woken);
@@ -47,18 +52,46 @@ std::optional<osc::Peer> OscBackend::local() const {
 
 std::optional<osc::Peer> OscBackend::device(std::string& why) {
     if (m_peer) return m_peer;
-    const std::optional<osc::Peer> found = osc::UdpSocket::Resolve(m_host, m_port, why);
-    if (!found) return std::nullopt;
-    try {
-        m_socket = std::make_unique<osc::UdpSocket>(found->family);
-    } catch (const std::system_error& fault) {
-        why = std::string("no socket to reach it: ") + fault.what();
+    if (!m_named) {
+        const std::optional<osc::Peer> numbers = osc::UdpSocket::FromNumbers(m_host, m_port);
+        if (numbers && adopt(*numbers, why)) return m_peer;
         return std::nullopt;
     }
-    m_readable = std::make_unique<QSocketNotifier>(m_socket->descriptor(), QSocketNotifier::Read);
-    connect(m_readable.get(), &QSocketNotifier::activated, this, &OscBackend::readable);
-    m_peer = found;
-    return m_peer;
+    // A lookup's failure is told as soon as it comes; the next ask looks again.
+    if (!std::exchange(m_lookupJustFailed, false)) m_lookup.start();
+    why = m_lookupFault.empty() ? "looking up " + m_host + "…" : m_lookupFault;
+    return std::nullopt;
+}
+
+bool OscBackend::adopt(const osc::Peer& peer, std::string& why) {
+    if (!m_socket || m_socket->family() != peer.family) {
+        m_readable.reset();
+        m_socket.reset();
+        try {
+            m_socket = std::make_unique<osc::UdpSocket>(peer.family);
+        } catch (const std::system_error& fault) {
+            why = std::string("no socket to reach it: ") + fault.what();
+            return false;
+        }
+        m_readable =
+            std::make_unique<QSocketNotifier>(m_socket->descriptor(), QSocketNotifier::Read);
+        connect(m_readable.get(), &QSocketNotifier::activated, this, &OscBackend::readable);
+    }
+    m_peer = peer;
+    return true;
+}
+
+void OscBackend::lookedUp(const std::optional<osc::Peer>& peer, const std::string& why) {
+    m_lookupFault = peer ? "" : why;
+    if (peer && !adopt(*peer, m_lookupFault)) m_peer.reset();
+    m_lookupJustFailed = !m_peer;
+    m_device.addressLookedUp(osc::OscDevice::Clock::now());
+    schedule();
+}
+
+void OscBackend::unanswered() {
+    // Numbers lead where they always did; a name may lead elsewhere now.
+    if (m_named) m_peer.reset();
 }
 
 void OscBackend::send(const std::vector<std::uint8_t>& packet) {

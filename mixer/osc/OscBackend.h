@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HostLookup.h"
 #include "OscDevice.h"
 #include "UdpSocket.h"
 #include "mixer/Backend.h"
@@ -16,9 +17,9 @@
 namespace mixer {
 
 // A network device's channels over OSC, on Qt's event loop: its socket watched by a notifier,
-// its renewals by a timer; no thread of its own. Levels are told to the strips at once, but
-// no more often than every 10 ms, each strip's newest: a flood of feedback costs the window a
-// pass of the strips a frame at most, and nothing waits behind it.
+// its renewals by a timer; no thread of its own but a name lookup's. Levels are told to the strips
+// at once, but no more often than every 10 ms, each strip's newest: a flood of feedback costs the
+// window a pass of the strips a frame at most, and nothing waits behind it.
 class OscBackend final : public QObject, public Backend, private osc::Link {
     Q_OBJECT
 
@@ -38,6 +39,10 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
   private:
     std::optional<osc::Peer> device(std::string& why) override;
     void send(const std::vector<std::uint8_t>& packet) override;
+    void unanswered() override;
+    // Where Peer is, with a socket of its family; or why not.
+    bool adopt(const osc::Peer& peer, std::string& why);
+    void lookedUp(const std::optional<osc::Peer>& peer, const std::string& why);
     void readable();
     void woken();
     void schedule();
@@ -47,6 +52,12 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
     std::string m_port;
     Log m_log;
     osc::OscDevice m_device;
+    // A name, not numbers: found by a lookup that never holds the window, and again when the
+    // device stops answering.
+    bool m_named;
+    HostLookup m_lookup;
+    std::string m_lookupFault;  // why the last lookup found nothing
+    bool m_lookupJustFailed = false;
     std::optional<osc::Peer> m_peer;
     std::unique_ptr<osc::UdpSocket> m_socket;
     std::unique_ptr<QSocketNotifier> m_readable;

@@ -137,8 +137,13 @@ void OscDevice::wake(Clock::time_point now) {
     if (m_awaiting && now >= m_askedAt + answerWithin) {
         m_awaiting = false;
         offline(where() + " does not answer; asking again every " + Seconds(m_renew) + " s.");
+        m_link.unanswered();
     }
     if (now >= m_nextAsk) ask(now);
+}
+
+void OscDevice::addressLookedUp(Clock::time_point now) {
+    if (!m_awaiting) ask(now);
 }
 
 OscDevice::Clock::time_point OscDevice::nextWake() const {

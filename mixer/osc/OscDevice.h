@@ -23,6 +23,8 @@ class Link {
     // The device's address; found anew while it cannot be, with why in words.
     virtual std::optional<Peer> device(std::string& why) = 0;
     virtual void send(const std::vector<std::uint8_t>& packet) = 0;
+    // The device stopped answering: a name of it may lead elsewhere now.
+    virtual void unanswered() = 0;
 
   protected:
     ~Link() = default;
@@ -31,7 +33,8 @@ class Link {
 // One network device's channels, as a backend tells them: free of any event loop and socket,
 // driven by what arrives, by the clock and by the levels set. The device is asked for its
 // levels at the start and while it does not answer, and renewed on a period while it does:
-// a renewal not answered within a second makes it offline until it answers again. Only the
+// a renewal not answered within a second makes it offline until it answers again, and its
+// address is found anew. Only the
 // device's own address and port is heard; anything else is dropped and counted, and each
 // stranger named once in the log. A packet that is not OSC, or a level that is not one, is
 // dropped with a line in the log. Levels that arrive together are told once, the newest of
@@ -51,6 +54,9 @@ class OscDevice {
     // Tells the levels received since the last time.
     void flush();
     void wake(Clock::time_point now);
+    // The link has looked for the device's address, which it could not give before: asked at
+    // once, or told why not.
+    void addressLookedUp(Clock::time_point now);
     Clock::time_point nextWake() const;
     void setLevel(const std::string& key, double levelDb);
 

@@ -55,12 +55,14 @@ struct AddressesFree {
 
 }  // namespace
 
-std::optional<Peer> UdpSocket::Resolve(const std::string& host, const std::string& port,
-                                       std::string& why) {
+namespace {
+
+std::optional<Peer> Lookup(const std::string& host, const std::string& port, int flags,
+                           std::string& why) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
-    hints.ai_flags = AI_NUMERICSERV;
+    hints.ai_flags = AI_NUMERICSERV | flags;
     addrinfo* found = nullptr;
     if (const int fault = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); fault != 0) {
         why = "cannot find " + host + ": " + gai_strerror(fault);
@@ -77,6 +79,18 @@ std::optional<Peer> UdpSocket::Resolve(const std::string& host, const std::strin
         }
     why = "cannot find an IP address of " + host;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Peer> UdpSocket::Resolve(const std::string& host, const std::string& port,
+                                       std::string& why) {
+    return Lookup(host, port, 0, why);
+}
+
+std::optional<Peer> UdpSocket::FromNumbers(const std::string& host, const std::string& port) {
+    std::string why;
+    return Lookup(host, port, AI_NUMERICHOST, why);
 }
 
 UdpSocket::UdpSocket(Peer::Family family)

@@ -85,6 +85,7 @@ class Strips final : public mixer::BackendListener {
 class Wire final : public mixer::osc::Link {
   public:
     std::optional<Peer> device(std::string&) override { return address; }
+    void unanswered() override {}
     void send(const std::vector<std::uint8_t>& packet) override {
         const auto read = mixer::osc::Decode(packet.data(), packet.size());
         Require(std::holds_alternative<std::vector<mixer::osc::Message>>(read));

@@ -36,10 +36,12 @@ class FakeLink final : public mixer::osc::Link {
         ASSERT_TRUE(std::holds_alternative<std::vector<Message>>(Read));
         for (const Message& One : std::get<std::vector<Message>>(Read)) Sent.push_back(One);
     }
+    void unanswered() override { ++Unanswered; }
     std::vector<Message> Taken() { return std::exchange(Sent, {}); }
 
     std::optional<Peer> Found = At(10, 3819);
     std::vector<Message> Sent;
+    int Unanswered = 0;
 };
 
 // What the strips are told, in words.
@@ -197,6 +199,7 @@ TEST(OscDevice, ADeviceThatStopsAnsweringIsOfflineUntilItAnswersAndNothingIsSent
     EXPECT_EQ(Rig.Strips.Taken(),
               std::vector<std::string>{
                   "away: desk (192.0.2.10:3819) does not answer; asking again every 2 s."});
+    EXPECT_EQ(Rig.Wire.Unanswered, 1);  // so that its name is looked up again
     Rig.Device.setLevel(OscDevice::KeyOf("desk", 1), 0);
     EXPECT_TRUE(Rig.Wire.Taken().empty());
 
@@ -233,6 +236,17 @@ TEST(OscDevice, AnAddressNotFoundIsSaidAndLookedForOnEachRenewal) {
     Rig.Wire.Found = At(10, 3819);
     Rig.Pass(2s);
     EXPECT_EQ(Rig.Wire.Taken().size(), 1u);
+    // Found between renewals, as a lookup finds it: asked at once, and once.
+    Rig.Wire.Found.reset();
+    Rig.Pass(1s);
+    Rig.Pass(2s);
+    Rig.Wire.Taken();
+    Rig.Strips.Taken();
+    Rig.Wire.Found = At(10, 3819);
+    Rig.Device.addressLookedUp(Rig.Now);
+    EXPECT_EQ(Rig.Wire.Taken().size(), 1u);
+    Rig.Device.addressLookedUp(Rig.Now);
+    EXPECT_TRUE(Rig.Wire.Taken().empty());
     Rig.Receive({Rig.Gain(2, 1)});
     EXPECT_EQ(Rig.Strips.Taken(), (std::vector<std::string>{"connected", "osc:desk/2 1"}));
 }
