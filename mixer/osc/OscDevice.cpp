@@ -127,6 +127,7 @@ void OscDevice::flush() {
         state.kind = ChannelSettings::Kind::Network;
         state.name = m_name;
         state.strip = strip;
+        state.order = static_cast<std::uint64_t>(strip);
         state.description = m_name + " " + std::to_string(strip);
         state.levelDb = level;
         m_listener.devicePresent(state);

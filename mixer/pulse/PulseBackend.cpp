@@ -194,6 +194,7 @@ void PulseBackend::sinkInfo(const pa_sink_info* info) {
     DeviceState state;
     state.key = key;
     state.kind = ChannelSettings::Kind::Sink;
+    state.order = info->index;
     state.name = info->name ? info->name : "";
     state.description = info->description ? info->description : state.name;
     state.iconName = Property(info->proplist, PA_PROP_DEVICE_ICON_NAME);
@@ -213,6 +214,7 @@ void PulseBackend::streamInfo(const pa_sink_input_info* info) {
     DeviceState state;
     state.key = key;
     state.kind = ChannelSettings::Kind::Stream;
+    state.order = info->index;
     state.name = Property(info->proplist, PA_PROP_APPLICATION_NAME);
     if (state.name.empty()) state.name = info->name ? info->name : "";
     state.description = state.name;

@@ -3,6 +3,7 @@
 // keeps the strips, and what is sent back to the backend.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -33,6 +34,7 @@ mixer::DeviceState Device(const std::string& Key, const std::string& Name, doubl
     State.kind = Key.rfind("sink:", 0) == 0 ? mixer::ChannelSettings::Kind::Sink
                                             : mixer::ChannelSettings::Kind::Stream;
     State.name = State.description = Name;
+    State.order = std::stoull(Key.substr(Key.find(':') + 1));
     State.levelDb = Level;
     return State;
 }
@@ -64,6 +66,8 @@ struct ModelRig {
     QVariant At(int Row, int Role) const { return Strips.data(Strips.index(Row), Role); }
 
     mixer::StripModel Strips;
+    // Checks every change of rows and data the model tells, as Qt's views rely on it.
+    QAbstractItemModelTester Tester{&Strips, QAbstractItemModelTester::FailureReportingMode::Fatal};
     SentLevels* Sound = nullptr;
 };
 
@@ -174,30 +178,29 @@ TEST(StripModel, AFadersStepIsSentToItsDeviceAndNotPastTheCeiling) {
     EXPECT_EQ(Rig.Sound->Sent.size(), 2u);
 }
 
-// A client that sets a level a thousand times a second: the window hears of it once a frame,
-// and the guard answers at once and then once a frame with the newest.
-TEST(StripModel, ChangesShowAndTheGuardAnswersOnceAFrameHoweverOftenTheyCome) {
-    mixer::Settings Settings;
-    mixer::ChannelSettings Stage;
-    Stage.target = "Stage";
-    Stage.ceiling = -6;
-    Stage.guard = true;
-    Settings.channels = {Stage};
-    ModelRig Rig(Settings);
-    QSignalSpy Shown(&Rig.Strips, &QAbstractItemModel::dataChanged);
+// A client that sets a level a hundred times in a row: the window hears of it once, at the
+// next frame, by the roles that changed, and reads the newest level whenever it asks.
+TEST(StripModel, ChangesAreToldOnceAFrameByTheirRoles) {
+    ModelRig Rig;
     Rig.Server().devicePresent(Device("sink:3", "Stage", -20));
+    QSignalSpy Shown(&Rig.Strips, &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(Shown.wait(5000));
+    Shown.clear();
     for (int Set = 0; Set < 100; ++Set)
-        Rig.Server().devicePresent(Device("sink:3", "Stage", Set % 2 ? -30 : -1));
-    Rig.Server().devicePresent(Device("sink:3", "Stage", -1));
-    EXPECT_EQ(Rig.At(0, mixer::StripModel::Level).toDouble(), -6);  // read at once
+        Rig.Server().devicePresent(Device("sink:3", "Stage", -30 + Set * 0.1));
+    EXPECT_NEAR(Rig.At(0, mixer::StripModel::Level).toDouble(), -20.1, 1e-9);
     EXPECT_EQ(Shown.count(), 0);
-    ASSERT_EQ(Rig.Sound->Sent.size(), 1u);
-    EXPECT_TRUE(Shown.wait(5000));
-    EXPECT_EQ(Shown.count(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Rig.Sound->Sent.size() == 2; }, 5000));
-    EXPECT_EQ(Rig.Sound->Sent.back(), std::make_pair(std::string("sink:3"), -6.0));
-    QTest::qWait(50);
-    EXPECT_EQ(Rig.Sound->Sent.size(), 2u);  // nothing more once the device is quiet
+    ASSERT_TRUE(Shown.wait(5000));
+    ASSERT_EQ(Shown.count(), 1);
+    const auto Roles = Shown.at(0).at(2).value<QList<int>>();
+    EXPECT_TRUE(Roles.contains(mixer::StripModel::Level));
+    EXPECT_TRUE(Roles.contains(mixer::StripModel::Muted));
+    EXPECT_FALSE(Roles.contains(mixer::StripModel::Ceiling));
+    // A fader's step changes the level alone.
+    Rig.Strips.touchBegan(0);
+    Rig.Strips.moved(0, -21);
+    ASSERT_TRUE(Shown.wait(5000));
+    EXPECT_EQ(Shown.at(1).at(2).value<QList<int>>(), QList<int>{mixer::StripModel::Level});
 }
 
 TEST(StripModel, ANetworkDeviceThatDoesNotAnswerTakesOnlyItsOwnStrips) {

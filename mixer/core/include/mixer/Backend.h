@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "mixer/Settings.h"
@@ -14,6 +15,9 @@ struct DeviceState {
     std::string description;  // what a user knows it by
     std::string iconName;
     int strip = 0;  // a network device's channel's number
+    // Where it stands among the backend's devices of its kind: the order they were made in,
+    // or their numbers.
+    std::uint64_t order = 0;
     double levelDb = 0;
     bool muted = false;
 };

@@ -1,0 +1,280 @@
+#include "mixer/Console.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace mixer {
+
+namespace {
+
+// Sets of a channel's own, the guard's, at most this often: about a frame.
+constexpr std::chrono::milliseconds pacing{16};
+
+}  // namespace
+
+// One backend's side of the console: what it tells lands on its own strips.
+class Console::Source final : public BackendListener {
+  public:
+    Source(Console& console, std::size_t number, std::string device)
+        : network(std::move(device)),
+          words(network.empty() ? "Connecting to the sound server…"
+                                : "Asking " + network + " for its levels…"),
+          m_console(console),
+          m_number(number) {}
+
+    void devicePresent(const DeviceState& device) override {
+        m_console.devicePresent(m_number, device);
+    }
+    void deviceGone(const std::string& key) override { m_console.deviceGone(key); }
+    void devicesListed() override { m_console.devicesListed(); }
+    void connectionChanged(bool nowConnected, const std::string& saying) override {
+        m_console.connectionChanged(m_number, nowConnected, saying);
+    }
+
+    const std::string network;
+    std::unique_ptr<Backend> backend;
+    bool connected = false;
+    std::string words;
+
+  private:
+    Console& m_console;
+    std::size_t m_number;
+};
+
+Console::Console(Settings settings, ConsoleView& view, std::function<Clock::time_point()> clock)
+    : m_settings(std::move(settings)), m_view(view), m_clock(std::move(clock)) {
+    for (const ChannelSettings& configured : m_settings.channels) {
+        Strip strip;
+        strip.settings = configured;
+        strip.channel = std::make_unique<Channel>(configured.ceiling, configured.guard);
+        strip.configured = true;
+        m_strips.push_back(std::move(strip));
+    }
+}
+
+Console::~Console() = default;
+
+void Console::addBackend(const BackendMaker& make, const std::string& network) {
+    auto source = std::make_unique<Source>(*this, m_sources.size(), network);
+    source->backend = make(*source);
+    m_sources.push_back(std::move(source));
+}
+
+void Console::start() {
+    for (const auto& source : m_sources) source->backend->start();
+}
+
+std::string Console::label(std::size_t row) const {
+    const Strip& strip = m_strips[row];
+    if (!strip.settings.label.empty()) return strip.settings.label;
+    if (!strip.device.description.empty()) return strip.device.description;
+    return strip.settings.target;
+}
+
+bool Console::isOffline(std::size_t row) const {
+    const Strip& strip = m_strips[row];
+    if (strip.settings.kind != ChannelSettings::Kind::Network) return false;
+    return std::any_of(m_sources.begin(), m_sources.end(), [&](const auto& source) {
+        return source->network == strip.settings.target && !source->connected;
+    });
+}
+
+bool Console::isConnected() const {
+    return std::all_of(m_sources.begin(), m_sources.end(),
+                       [](const auto& source) { return source->connected; });
+}
+
+std::vector<std::string> Console::status() const {
+    std::vector<std::string> lines;
+    for (const auto& source : m_sources)
+        if (!source->connected) lines.push_back(source->words);
+    return lines;
+}
+
+void Console::sendFrom(int row) {
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (const std::optional<double> level = strip.channel->takeOutgoing(); level && strip.key)
+        m_sources[strip.source]->backend->setLevel(*strip.key, *level);
+}
+
+// Against a client that keeps raising the level, the guard's newest answer goes once a
+// frame, not once for each of its sets; the first goes at once.
+void Console::sendPaced(int row) {
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (std::exchange(strip.sendDue, false)) --m_sendsDue;
+    if (!strip.channel->hasOutgoing()) return;
+    const Clock::time_point now = m_clock();
+    if (now - strip.pacedAt < pacing) {
+        strip.sendDue = true;
+        ++m_sendsDue;
+        m_view.frameWanted();
+        return;
+    }
+    strip.pacedAt = now;
+    sendFrom(row);
+}
+
+void Console::nextFrame() {
+    for (std::size_t row = 0; row < m_strips.size() && m_sendsDue > 0; ++row)
+        if (m_strips[row].sendDue) sendPaced(static_cast<int>(row));
+}
+
+void Console::touchBegan(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    m_strips[static_cast<std::size_t>(row)].channel->touchBegan();
+}
+
+void Console::touchEnded(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    Channel& channel = *m_strips[static_cast<std::size_t>(row)].channel;
+    const std::optional<double> shown = channel.shownLevel();
+    channel.touchEnded();
+    if (channel.shownLevel() != shown) m_view.stripChanged(row, ConsoleView::LevelChanged);
+}
+
+void Console::moved(int row, double levelDb) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    m_strips[static_cast<std::size_t>(row)].channel->faderMoved(levelDb);
+    sendFrom(row);
+    m_view.stripChanged(row, ConsoleView::LevelChanged);
+}
+
+int Console::rowOf(const std::string& key) const {
+    const auto found = m_rows.find(key);
+    return found == m_rows.end() ? -1 : static_cast<int>(found->second);
+}
+
+void Console::renumberFrom(std::size_t row) {
+    for (; row < m_strips.size(); ++row)
+        if (m_strips[row].key) m_rows[*m_strips[row].key] = row;
+}
+
+bool Console::SortsBefore(const DeviceState& a, const DeviceState& b) {
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.order < b.order;
+}
+
+// The strip that shows a device new to the console: one waiting for it by its name
+// (configured, or left by a lost connection), or else a new one if every device has one and
+// there is room, or -1.
+int Console::rowFor(const DeviceState& device) {
+    for (std::size_t row = 0; row < m_strips.size(); ++row) {
+        const Strip& strip = m_strips[row];
+        if (!strip.key && strip.settings.kind == device.kind &&
+            strip.settings.target == device.name && strip.settings.strip == device.strip)
+            return static_cast<int>(row);
+    }
+    if (!m_settings.channels.empty() || m_strips.size() >= MostChannels) return -1;
+    std::size_t row = 0;
+    while (row < m_strips.size() && SortsBefore(m_strips[row].device, device)) ++row;
+    Strip strip;
+    strip.settings = m_settings.defaults;
+    strip.settings.kind = device.kind;
+    strip.settings.target = device.name;
+    strip.channel = std::make_unique<Channel>(strip.settings.ceiling, strip.settings.guard);
+    strip.device = device;
+    m_view.stripAdding(static_cast<int>(row));
+    m_strips.insert(m_strips.begin() + static_cast<std::ptrdiff_t>(row), std::move(strip));
+    renumberFrom(row);
+    m_view.stripAdded();
+    return static_cast<int>(row);
+}
+
+void Console::devicePresent(std::size_t source, const DeviceState& device) {
+    int row = rowOf(device.key);
+    const bool known = row >= 0;
+    if (!known) row = rowFor(device);
+    if (row < 0) {
+        if (!m_settings.channels.empty()) return;
+        if (m_hidden.insert_or_assign(device.key, Hidden{source, device}).second)
+            m_view.hiddenChanged();
+        return;
+    }
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    strip.device = device;
+    if (known) {
+        strip.channel->deviceLevel(device.levelDb);
+    } else {
+        strip.key = device.key;
+        strip.source = source;
+        m_rows[device.key] = static_cast<std::size_t>(row);
+        strip.channel->devicePresent(device.levelDb);
+    }
+    sendPaced(row);  // the guard's
+    m_view.stripChanged(row, ConsoleView::LevelChanged | ConsoleView::DeviceChanged |
+                                 (known ? 0U : ConsoleView::AvailabilityChanged));
+}
+
+void Console::deviceGone(const std::string& key) {
+    if (m_hidden.erase(key)) {
+        m_view.hiddenChanged();
+        return;
+    }
+    const int row = rowOf(key);
+    if (row < 0) return;
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (strip.configured) {
+        m_rows.erase(key);
+        strip.key.reset();
+        strip.channel->deviceGone();
+        m_view.stripChanged(row, ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged);
+        return;
+    }
+    remove(row);
+    showHidden();
+}
+
+void Console::remove(int row) {
+    const auto at = static_cast<std::size_t>(row);
+    Strip& strip = m_strips[at];
+    if (strip.sendDue) --m_sendsDue;
+    if (strip.key) m_rows.erase(*strip.key);
+    m_view.stripRemoving(row);
+    m_strips.erase(m_strips.begin() + row);
+    renumberFrom(at);
+    m_view.stripRemoved();
+}
+
+// A hidden device takes the place a strip left, the first in the console's order.
+void Console::showHidden() {
+    if (m_hidden.empty() || m_strips.size() >= MostChannels) return;
+    auto first = m_hidden.begin();
+    for (auto at = m_hidden.begin(); at != m_hidden.end(); ++at)
+        if (SortsBefore(at->second.device, first->second.device)) first = at;
+    const Hidden shown = first->second;
+    m_hidden.erase(first);
+    m_view.hiddenChanged();
+    devicePresent(shown.source, shown.device);
+}
+
+void Console::devicesListed() {
+    // Strips of devices that did not come back with the connection go.
+    for (int row = static_cast<int>(m_strips.size()) - 1; row >= 0; --row) {
+        const Strip& strip = m_strips[static_cast<std::size_t>(row)];
+        if (!strip.key && !strip.configured) remove(row);
+    }
+    while (!m_hidden.empty() && m_strips.size() < MostChannels) showHidden();
+}
+
+void Console::connectionChanged(std::size_t source, bool connected, const std::string& words) {
+    Source& told = *m_sources[source];
+    told.connected = connected;
+    told.words = words;
+    if (!connected &&
+        std::erase_if(m_hidden, [&](const auto& hidden) { return hidden.second.source == source; }))
+        m_view.hiddenChanged();
+    // Lost: the source's strips stay, disabled, to show the same devices when it is back.
+    for (std::size_t row = 0; row < m_strips.size(); ++row) {
+        Strip& strip = m_strips[row];
+        if (!connected && strip.key && strip.source == source) {
+            m_rows.erase(*strip.key);
+            strip.key.reset();
+            strip.channel->deviceGone();
+        }
+        m_view.stripChanged(static_cast<int>(row),
+                            ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged);
+    }
+    m_view.connectionsChanged();
+}
+
+}  // namespace mixer

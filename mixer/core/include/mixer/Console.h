@@ -1,0 +1,131 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mixer/Backend.h"
+#include "mixer/Channel.h"
+#include "mixer/Settings.h"
+
+namespace mixer {
+
+// What a window is told of the console's strips as they come, go and change. A strip's row is
+// its place in the console's order; a window that keeps rows of its own is told before and
+// after each strip comes or goes.
+class ConsoleView {
+  public:
+    // What of a strip changed, for a window that redraws only that.
+    enum Change : unsigned {
+        LevelChanged = 1U << 0,
+        AvailabilityChanged = 1U << 1,  // available and offline
+        DeviceChanged = 1U << 2,        // its name, icon and mute
+    };
+
+    virtual void stripAdding(int row) = 0;
+    virtual void stripAdded() = 0;
+    virtual void stripRemoving(int row) = 0;
+    virtual void stripRemoved() = 0;
+    virtual void stripChanged(int row, unsigned changes) = 0;
+    // Whether the backends' servers and devices answer, or what they say.
+    virtual void connectionsChanged() = 0;
+    virtual void hiddenChanged() = 0;
+    // A set of a channel's own waits: call Console::nextFrame a frame from now.
+    virtual void frameWanted() = 0;
+
+  protected:
+    ~ConsoleView() = default;
+};
+
+// The mixer's strips, whatever shows them: one per channel, the configured channels in the
+// settings' order, or else every sink, then every stream, then every network strip, each in
+// the order its backend made them, up to the most a panel shows, the rest counted. It matches
+// the devices the backends tell to the strips, keeps each channel's rules, and routes what a
+// channel sends to the backend of its device. Free of any window system and event loop: the
+// time comes from the clock it is given.
+class Console {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Strip {
+        ChannelSettings settings;
+        std::unique_ptr<Channel> channel;
+        std::optional<std::string> key;  // the device it shows, while there is one
+        std::size_t source = 0;          // the backend of that device
+        DeviceState device;
+        bool configured = false;
+        bool sendDue = false;  // a set of the channel's own waits for the next frame
+        Clock::time_point pacedAt{};
+    };
+
+    Console(Settings settings, ConsoleView& view,
+            std::function<Clock::time_point()> clock = &Clock::now);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    using BackendMaker = std::function<std::unique_ptr<Backend>(BackendListener&)>;
+    // A backend for some of the strips' devices, made to tell this console, which owns it.
+    // Network: the name of the network device it is, if it is one.
+    void addBackend(const BackendMaker& make, const std::string& network = {});
+    void start();
+
+    std::size_t size() const { return m_strips.size(); }
+    const Strip& strip(std::size_t row) const { return m_strips[row]; }
+    // What a strip is called: its label, or its device's description, or its target.
+    std::string label(std::size_t row) const;
+    // A network strip whose device does not answer.
+    bool isOffline(std::size_t row) const;
+    std::size_t hiddenCount() const { return m_hidden.size(); }
+
+    // Whether every backend's server or device answers, and what those that do not say, a
+    // line each.
+    bool isConnected() const;
+    std::vector<std::string> status() const;
+
+    // What a strip's fader does; a row that is no strip's is nothing.
+    void touchBegan(int row);
+    void touchEnded(int row);
+    void moved(int row, double levelDb);
+
+    // The frame the view was asked for: the sets that waited for it go.
+    void nextFrame();
+
+  private:
+    class Source;
+    struct Hidden {
+        std::size_t source;
+        DeviceState device;
+    };
+
+    void devicePresent(std::size_t source, const DeviceState& device);
+    void deviceGone(const std::string& key);
+    void devicesListed();
+    void connectionChanged(std::size_t source, bool connected, const std::string& words);
+
+    int rowOf(const std::string& key) const;
+    int rowFor(const DeviceState& device);
+    void remove(int row);
+    void showHidden();
+    void sendPaced(int row);
+    void sendFrom(int row);
+    void renumberFrom(std::size_t row);
+    static bool SortsBefore(const DeviceState& a, const DeviceState& b);
+
+    Settings m_settings;
+    ConsoleView& m_view;
+    std::function<Clock::time_point()> m_clock;
+    std::vector<Strip> m_strips;
+    std::map<std::string, std::size_t> m_rows;  // the row of each device's key
+    std::map<std::string, Hidden> m_hidden;     // by key
+    int m_sendsDue = 0;
+    // Last, so that the backends go first: they may still tell the strips as they go.
+    std::vector<std::unique_ptr<Source>> m_sources;
+};
+
+}  // namespace mixer
