@@ -103,14 +103,14 @@ void MotionDriver::setValue(double value) {
 }
 
 double MotionDriver::from() const {
-    return m_deferring && m_lawKind == LawKind::Linear ? m_deferredFrom : m_law.bottom();
+    return m_deferring && m_lawKind == FaderLaw::Linear ? m_deferredFrom : m_law.bottom();
 }
 
 double MotionDriver::to() const {
-    return m_deferring && m_lawKind == LawKind::Linear ? m_deferredTo : m_law.top();
+    return m_deferring && m_lawKind == FaderLaw::Linear ? m_deferredTo : m_law.top();
 }
 
-void MotionDriver::takeLaw(LawKind kind, const Law& law) {
+void MotionDriver::takeLaw(FaderLaw::Kind kind, const Law& law) {
     const Snapshot before = snapshot();
     // The level stays where the new law has it; a hold ends, since its target was a place on
     // the old one.
@@ -127,7 +127,7 @@ void MotionDriver::takeLaw(LawKind kind, const Law& law) {
 }
 
 void MotionDriver::setRange(double from, double to) {
-    if (m_lawKind != LawKind::Linear) {
+    if (m_lawKind != FaderLaw::Linear) {
         qWarning("Fader: from and to are the ends of the fader's law, which is not linear");
         return;
     }
@@ -141,7 +141,7 @@ void MotionDriver::setRange(double from, double to) {
     }
     if (from == this->from() && to == this->to()) return;
     try {
-        takeLaw(LawKind::Linear, Law::linear(from, to));
+        takeLaw(FaderLaw::Linear, Law::linear(from, to));
     } catch (const std::invalid_argument&) {
         qWarning(
             "Fader: the range from %g to %g is refused: from is the bottom (quietest) and "
@@ -150,16 +150,16 @@ void MotionDriver::setRange(double from, double to) {
     }
 }
 
-void MotionDriver::setLawKind(LawKind kind) {
+void MotionDriver::setLawKind(FaderLaw::Kind kind) {
     if (kind == m_lawKind) return;
     switch (kind) {
-        case LawKind::Linear:
+        case FaderLaw::Linear:
             takeLaw(kind, Law::linear(-72, 0));
             break;
-        case LawKind::MixingDesk:
+        case FaderLaw::MixingDesk:
             takeLaw(kind, Law::mixingDesk());
             break;
-        case LawKind::Custom:
+        case FaderLaw::Custom:
             // The present table, until points are given.
             takeLaw(kind, m_law);
             break;
@@ -177,8 +177,8 @@ void MotionDriver::setLawPoints(const QList<QPointF>& points) {
     for (const QPointF& point : points) table.push_back({point.x(), point.y()});
     try {
         const Law law(std::move(table));
-        if (law == m_law && m_lawKind == LawKind::Custom) return;
-        takeLaw(LawKind::Custom, law);
+        if (law == m_law && m_lawKind == FaderLaw::Custom) return;
+        takeLaw(FaderLaw::Custom, law);
     } catch (const std::invalid_argument& fault) {
         qWarning("Fader: the law's points are refused: %s", fault.what());
     }
@@ -344,7 +344,7 @@ void MotionDriver::beginDeferral() {
 
 void MotionDriver::endDeferral() {
     m_deferring = false;
-    if (m_lawKind == LawKind::Linear) setRange(m_deferredFrom, m_deferredTo);
+    if (m_lawKind == FaderLaw::Linear) setRange(m_deferredFrom, m_deferredTo);
     if (m_deferredValue) setValue(*m_deferredValue);
     m_deferredValue.reset();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "fader/FaderLaw.h"
 #include "fader/common_export.h"
 
 class QTimer;
@@ -31,7 +32,6 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     Q_OBJECT
 
   public:
-    enum class LawKind { Linear, MixingDesk, Custom };
     // Who holds the fader: the mouse, a finger by its id, a key by its code.
     enum class Input { Mouse, Finger, Key };
 
@@ -51,8 +51,8 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     // For the linear law only; refused with a warning naming it unless from < to, both
     // finite. A control building itself from QML sets its range once complete: deferred.
     void setRange(double from, double to);
-    LawKind lawKind() const { return m_lawKind; }
-    void setLawKind(LawKind kind);
+    FaderLaw::Kind lawKind() const { return m_lawKind; }
+    void setLawKind(FaderLaw::Kind kind);
     QList<QPointF> lawPoints() const;
     // A table of (position, level) points: the Custom law. Refused with a warning naming the
     // fault.
@@ -121,7 +121,7 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     struct Snapshot {
         double value, position, from, to, ceiling;
         bool pressed;
-        LawKind lawKind;
+        FaderLaw::Kind lawKind;
         Law law;
     };
     Snapshot snapshot() const;
@@ -131,14 +131,14 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     double positionFor(double along) const;
     bool louderFirst() const;
     bool takePendingValue();
-    void takeLaw(LawKind kind, const Law& law);
+    void takeLaw(FaderLaw::Kind kind, const Law& law);
     void showMotion();
     void tick();
 
     Motion m_motion;
     FaderProfile* m_profile;
     Law m_law = Law::linear(-72, 0);
-    LawKind m_lawKind = LawKind::Linear;
+    FaderLaw::Kind m_lawKind = FaderLaw::Linear;
     double m_value = -72;
     std::optional<double> m_pendingValue;
     std::optional<double> m_ceiling;

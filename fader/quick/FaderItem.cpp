@@ -11,6 +11,7 @@
 #include <QTouchEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "FaderParts.h"
 #include "MotionDriver.h"
@@ -38,6 +39,7 @@ class FaderItemPrivate {
             [this] {
                 takeGeometry();
                 placeParts();
+                tellVisualPosition();
             },
             q);
     }
@@ -53,6 +55,14 @@ class FaderItemPrivate {
         driver->setGeometry(length, handleLength(), orientation, mirrored());
     }
     void placeParts();
+    double visualPosition() const {
+        const bool reversed = orientation == Qt::Vertical || mirrored();
+        return reversed ? 1 - driver->position() : driver->position();
+    }
+    void tellVisualPosition() {
+        if (std::exchange(toldVisualPosition, visualPosition()) != toldVisualPosition)
+            Q_EMIT q->visualPositionChanged();
+    }
     // Takes Replacement in place of Part: a default part of ours goes, an item of the user's is
     // only hidden and let go.
     void replacePart(QPointer<QQuickItem>& Part, QQuickItem* Replacement);
@@ -64,6 +74,7 @@ class FaderItemPrivate {
     QPointer<FaderBackground> defaultBackground;
     QPointer<FaderHandle> defaultHandle;
     PropertyWatch* mirroring = nullptr;
+    double toldVisualPosition = 1;  // upright at the quietest
     QMetaObject::Connection handleLengthWatch;
 };
 
@@ -211,6 +222,7 @@ FaderItem::FaderItem(QQuickItem* parent)
     connect(driver, &MotionDriver::positionChanged, this, [this] {
         d->placeParts();
         Q_EMIT positionChanged();
+        d->tellVisualPosition();
     });
     connect(driver, &MotionDriver::valueChanged, this, [this] {
         QAccessibleValueChangeEvent changed(this, value());
@@ -245,6 +257,9 @@ void FaderItem::setValue(double value) {
 double FaderItem::position() const {
     return d->driver->position();
 }
+double FaderItem::visualPosition() const {
+    return d->visualPosition();
+}
 double FaderItem::valueAt(double position) const {
     return d->driver->valueAt(position);
 }
@@ -264,10 +279,10 @@ void FaderItem::setTo(double to) {
     d->driver->setRange(from(), to);
 }
 FaderItem::Law FaderItem::law() const {
-    return static_cast<Law>(d->driver->lawKind());
+    return d->driver->lawKind();
 }
 void FaderItem::setLaw(Law law) {
-    d->driver->setLawKind(static_cast<MotionDriver::LawKind>(law));
+    d->driver->setLawKind(law);
 }
 QList<QPointF> FaderItem::lawPoints() const {
     return d->driver->lawPoints();
@@ -299,6 +314,7 @@ void FaderItem::setOrientation(Qt::Orientation orientation) {
     d->takeGeometry();
     d->placeParts();
     Q_EMIT orientationChanged();
+    d->tellVisualPosition();
 }
 FaderProfile* FaderItem::profile() const {
     return d->driver->profile();

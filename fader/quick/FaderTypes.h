@@ -12,6 +12,7 @@ struct FaderBaseForeign {
     Q_GADGET
     QML_FOREIGN(fader::FaderItem)
     QML_NAMED_ELEMENT(FaderBase)
+    QML_EXTENDED_NAMESPACE(fader::FaderLaw)
 };
 
 // The type of the grouped property profile.

@@ -146,10 +146,10 @@ void FaderWidget::setRange(double from, double to) {
     d->driver->setRange(from, to);
 }
 FaderWidget::Law FaderWidget::law() const {
-    return static_cast<Law>(d->driver->lawKind());
+    return d->driver->lawKind();
 }
 void FaderWidget::setLaw(Law law) {
-    d->driver->setLawKind(static_cast<MotionDriver::LawKind>(law));
+    d->driver->setLawKind(law);
 }
 QList<QPointF> FaderWidget::lawPoints() const {
     return d->driver->lawPoints();

@@ -105,9 +105,24 @@ TEST(FaderQuick, AHorizontalFaderFollowsTheMirroringItIsUnder) {
     EXPECT_EQ(HandleX(Inherited), 234);
     QuickSubject Later(Horizontal, "objectName: \"parent\"; LayoutMirroring.childrenInherit: true");
     EXPECT_EQ(HandleX(Later), 0);
+    QSignalSpy Visual(Later.Item(), SIGNAL(visualPositionChanged()));
+    EXPECT_EQ(Later.Fader()->property("visualPosition").toDouble(), 0);
     QQmlProperty(Later.Item()->parentItem(), "LayoutMirroring.enabled", qmlContext(Later.Item()))
         .write(true);
     EXPECT_EQ(HandleX(Later), 234);
+    // Mirrored, the quietest end is where the travel starts on screen, the right.
+    EXPECT_EQ(Later.Fader()->property("visualPosition").toDouble(), 1);
+    EXPECT_EQ(Visual.count(), 1);
+    Later.Set("value", 0);
+    EXPECT_EQ(Later.Fader()->property("visualPosition").toDouble(), 0);
+    EXPECT_EQ(Visual.count(), 2);
+}
+
+TEST(FaderQuick, UprightTheVisualPositionCountsFromTheTop) {
+    QuickSubject Subject("value: -18");
+    EXPECT_DOUBLE_EQ(Subject.Fader()->property("visualPosition").toDouble(), 0.25);
+    Subject.Set("orientation", Qt::Horizontal);
+    EXPECT_DOUBLE_EQ(Subject.Fader()->property("visualPosition").toDouble(), 0.75);
 }
 
 TEST(FaderQuick, OddSizesStandStillWithAWarningAndNeverOverflow) {

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <memory>
 
+#include "fader/FaderLaw.h"
 #include "fader/FaderProfile.h"
 #include "fader/quick_export.h"
 
@@ -22,9 +23,12 @@ class FADER_QUICK_EXPORT FaderItem : public QQuickItem {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged FINAL)
     Q_PROPERTY(double position READ position NOTIFY positionChanged FINAL)
+    // The position from where the travel starts on screen, the top or the left (the right
+    // where mirrored): 1 - position upright or mirrored, as Qt Quick Controls' Slider has it.
+    Q_PROPERTY(double visualPosition READ visualPosition NOTIFY visualPositionChanged FINAL)
     Q_PROPERTY(double from READ from WRITE setFrom NOTIFY fromChanged FINAL)
     Q_PROPERTY(double to READ to WRITE setTo NOTIFY toChanged FINAL)
-    Q_PROPERTY(Law law READ law WRITE setLaw NOTIFY lawChanged FINAL)
+    Q_PROPERTY(fader::FaderLaw::Kind law READ law WRITE setLaw NOTIFY lawChanged FINAL)
     Q_PROPERTY(
         QList<QPointF> lawPoints READ lawPoints WRITE setLawPoints NOTIFY lawPointsChanged FINAL)
     Q_PROPERTY(
@@ -40,8 +44,8 @@ class FADER_QUICK_EXPORT FaderItem : public QQuickItem {
     Q_PROPERTY(QQuickItem* handle READ handle WRITE setHandle NOTIFY handleChanged FINAL)
 
   public:
-    enum Law { Linear, MixingDesk, Custom };
-    Q_ENUM(Law)
+    // See FaderLaw; QML names them Fader.Linear, Fader.MixingDesk and Fader.Custom.
+    using Law = FaderLaw::Kind;
 
     explicit FaderItem(QQuickItem* parent = nullptr);
     ~FaderItem() override;
@@ -49,6 +53,7 @@ class FADER_QUICK_EXPORT FaderItem : public QQuickItem {
     double value() const;
     void setValue(double value);
     double position() const;
+    double visualPosition() const;
     Q_INVOKABLE double valueAt(double position) const;
     Q_INVOKABLE double positionAt(double value) const;
     double from() const;
@@ -78,6 +83,7 @@ class FADER_QUICK_EXPORT FaderItem : public QQuickItem {
   Q_SIGNALS:
     void valueChanged();
     void positionChanged();
+    void visualPositionChanged();
     void moved();
     void fromChanged();
     void toChanged();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "fader/FaderLaw.h"
 #include "fader/FaderProfile.h"
 #include "fader/widgets_export.h"
 
@@ -25,7 +26,7 @@ class FADER_WIDGETS_EXPORT FaderWidget : public QWidget {
     Q_PROPERTY(double position READ position NOTIFY positionChanged FINAL)
     Q_PROPERTY(double from READ from WRITE setFrom NOTIFY fromChanged FINAL)
     Q_PROPERTY(double to READ to WRITE setTo NOTIFY toChanged FINAL)
-    Q_PROPERTY(Law law READ law WRITE setLaw NOTIFY lawChanged FINAL)
+    Q_PROPERTY(fader::FaderLaw::Kind law READ law WRITE setLaw NOTIFY lawChanged FINAL)
     Q_PROPERTY(
         QList<QPointF> lawPoints READ lawPoints WRITE setLawPoints NOTIFY lawPointsChanged FINAL)
     Q_PROPERTY(
@@ -40,10 +41,8 @@ class FADER_WIDGETS_EXPORT FaderWidget : public QWidget {
         int tickInterval READ tickInterval WRITE setTickInterval NOTIFY tickIntervalChanged FINAL)
 
   public:
-    // Linear: straight from `from` to `to`. MixingDesk: -inf at the bottom, 0 dB at three
-    // quarters, +10 dB at the top. Custom: the table given as lawPoints.
-    enum Law { Linear, MixingDesk, Custom };
-    Q_ENUM(Law)
+    // See FaderLaw.
+    using Law = FaderLaw::Kind;
 
     explicit FaderWidget(QWidget* parent = nullptr);
     ~FaderWidget() override;
