@@ -7,10 +7,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
 quick=${2:-}
+# shellcheck source=scripts/xsession.sh
 source "$here/../scripts/xsession.sh"
+# shellcheck source=scripts/soundserver.sh
 source "$here/../scripts/soundserver.sh"
+# shellcheck source=scripts/ardour.sh
 source "$here/../scripts/ardour.sh"
-trap 'stop_session; stop_sound_server' EXIT
 start_x_server
 
 if [[ $quick == --quick ]]; then

@@ -3,7 +3,9 @@
 # ardour7-lua on the dummy audio backend, whose inputs carry a DC signal at -6 dBFS, with no
 # sound hardware and no display, in a home and runtime folder of its own, its OSC surface on
 # at a port of the test's choosing. Source this file; call prepare_ardour, start_ardour, and
-# stop_ardour when done.
+# stop_ardour when done; forget_ardour, at the script's exit too, also removes the session.
+# shellcheck source=scripts/daemons.sh
+source "$(dirname "${BASH_SOURCE[0]}")/daemons.sh"
 
 ARDOUR_DIR=""
 ARDOUR_PID=""
@@ -15,6 +17,7 @@ ARDOUR_PORT=""
 # (ARDOUR_PORT). Monitoring is the test's to ask for: set here, it is not saved.
 prepare_ardour() {
     ARDOUR_DIR=$(mktemp -d)
+    at_exit forget_ardour
     mkdir -p "$ARDOUR_DIR/home/.config/ardour7" "$ARDOUR_DIR/cache"
     mkdir -m 700 "$ARDOUR_DIR/runtime"
     ARDOUR_PORT=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -115,8 +118,7 @@ stop_ardour() {
         kill -0 "$ARDOUR_PID" 2>/dev/null || break
         sleep 0.1
     done
-    kill "$ARDOUR_PID" 2>/dev/null
-    wait "$ARDOUR_PID" 2>/dev/null
+    end_daemon "$ARDOUR_PID"
     ARDOUR_PID=""
 }
 

@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${files[@]}"
 
-# The shell scripts too. Variables that one script sets for another that sources it, or the
-# other way round, are beyond what shellcheck sees of a single file (SC2034, SC2154).
+# The shell scripts too, each with the helpers it sources, as their directives name them.
 command -v shellcheck >/dev/null || { echo "shellcheck is missing: scripts/deps.sh test" >&2; exit 1; }
 mapfile -t scripts < <(git ls-files '*.sh')
-shellcheck -S warning -e SC2034,SC2154 "${scripts[@]}"
+shellcheck -x -S warning "${scripts[@]}"

@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 program=${1:-$(scripts/built.sh SliderExample)}
 source scripts/xsession.sh
 source scripts/soundserver.sh
-trap 'stop_session; stop_sound_server' EXIT
 
 start_session "$program"
 import -window "$WINDOW" docs/example.png

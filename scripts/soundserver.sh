@@ -2,7 +2,9 @@
 # Helpers to run the real sound server headless, for the mixer's tests: PipeWire, WirePlumber
 # and pipewire-pulse in a fresh runtime folder of their own, with no hardware and no session
 # bus, and null sinks standing in for outputs. Source this file; call prepare_sound_server,
-# null_sinks, start_sound_server, and stop_sound_server when done.
+# null_sinks, start_sound_server; stop_sound_server ends them, at the script's exit too.
+# shellcheck source=scripts/daemons.sh
+source "$(dirname "${BASH_SOURCE[0]}")/daemons.sh"
 
 SOUND_DIR=""
 SOUND_PIDS=()
@@ -11,6 +13,7 @@ SOUND_PIDS=()
 # then null_sinks, then start_sound_server, which waits until the PulseAudio interface answers.
 prepare_sound_server() {
     SOUND_DIR=$(mktemp -d)
+    at_exit stop_sound_server
     mkdir -m 700 "$SOUND_DIR/runtime"
     export XDG_RUNTIME_DIR="$SOUND_DIR/runtime"
     # WirePlumber restores the volumes it saw: every run starts with none.
@@ -70,9 +73,7 @@ start_pulse_interface() {
 
 # Stops pipewire-pulse alone and waits until it is gone.
 stop_pulse_interface() {
-    local pid=${SOUND_PIDS[-1]}
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    end_daemon "${SOUND_PIDS[-1]}"
     unset 'SOUND_PIDS[-1]'
 }
 
@@ -112,8 +113,7 @@ sink_db() {
 stop_sound_server() {
     local index
     for ((index = ${#SOUND_PIDS[@]} - 1; index >= 0; index--)); do
-        kill "${SOUND_PIDS[index]}" 2>/dev/null
-        wait "${SOUND_PIDS[index]}" 2>/dev/null
+        end_daemon "${SOUND_PIDS[index]}"
     done
     SOUND_PIDS=()
     [[ -n $SOUND_DIR ]] && rm -rf "$SOUND_DIR"

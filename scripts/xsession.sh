@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # Helpers to run the real program in a private X server and look at it as a user would.
-# Source this file; call start_session PROGRAM, and stop_session when done.
+# Source this file; call start_session PROGRAM; stop_session ends it, at the script's exit too.
+# shellcheck source=scripts/daemons.sh
+source "$(dirname "${BASH_SOURCE[0]}")/daemons.sh"
 
 SESSION_DIR=""
 XVFB_PID=""
@@ -10,6 +12,7 @@ WINDOW=""
 # Starts a private X server and points DISPLAY at it.
 start_x_server() {
     SESSION_DIR=$(mktemp -d)
+    at_exit stop_session
     # Xvfb picks a free display and writes its number, so sessions can run side by side.
     # -noreset keeps what clients set on the server, such as resources, after they leave.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$SESSION_DIR/display" \
@@ -59,6 +62,7 @@ close_program() {
         return
     fi
     wait "$PROGRAM_PID"
+    # shellcheck disable=SC2034 # the caller's to read
     CLOSED_STATUS=$?
     PROGRAM_PID=""
 }
@@ -70,9 +74,10 @@ close_program() {
 start_weston_in_x() {
     local socket=$1 _
     xdotool mousemove 1020 764
-    weston --backend=x11-backend.so --use-pixman --socket="$socket" --width=1000 \
-        --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1 &
-    COMPOSITOR=$!
+    daemon weston --backend=x11-backend.so --use-pixman --socket="$socket" --width=1000 \
+        --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1
+    # shellcheck disable=SC2034 # the caller's to read
+    COMPOSITOR=$DAEMON_PID
     for _ in $(seq 100); do
         [[ -S $XDG_RUNTIME_DIR/$socket ]] && return 0
         sleep 0.1
@@ -100,8 +105,8 @@ wait_for_window() {
 without_leak_check() { echo "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"; }
 
 stop_session() {
-    [[ -n $PROGRAM_PID ]] && kill "$PROGRAM_PID" 2>/dev/null && wait "$PROGRAM_PID" 2>/dev/null || true
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+    end_daemon "$PROGRAM_PID"
+    end_daemon "$XVFB_PID"
     [[ -n $SESSION_DIR ]] && rm -rf "$SESSION_DIR"
     PROGRAM_PID="" XVFB_PID="" SESSION_DIR=""
 }

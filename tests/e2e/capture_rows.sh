@@ -3,6 +3,7 @@
 # screen: a press held, a tap, a drag far below the window, a right press released over
 # another slider, a press on the banner swept onto a slider. Source it with the window showing
 # and shots naming a folder for the screenshots.
+# shellcheck disable=SC2154 # shots is the sourcing script's
 
 screenshot "$shots/start.png"
 read -r left top < <(first_slider_corner "$shots/start.png")

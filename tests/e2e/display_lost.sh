@@ -6,12 +6,15 @@
 # Usage: tests/e2e/display_lost.sh PROGRAM slider|mixer|panel
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=scripts/soundserver.sh
 source "$here/../../scripts/soundserver.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=tests/e2e/lost_display_ending.sh
 source "$here/lost_display_ending.sh"
 compositor=""
-trap 'stop_session; [[ -n $compositor ]] && kill "$compositor" 2>/dev/null; stop_sound_server' EXIT
 program=$1 kind=$2
 
 # Each program's window, and a point on it below a handle that rests higher.

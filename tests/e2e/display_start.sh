@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # A program started where it can open no display: each time one line on standard error that
 # gives the real cause, and exit status 1; where a display takes the connection and never
-# answers, within the bound, naming that display.
-# Usage: tests/e2e/display_start.sh PROGRAM
+# answers, within BOUND seconds, naming that display. Every program opens its display through
+# one guard, so one program's run waits out the bound and the others' pass 0, which leaves the
+# silent displays out.
+# Usage: tests/e2e/display_start.sh PROGRAM BOUND
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
-program=$1
+program=$1 bound=$2
 listeners=()
-trap 'stop_session; for each in "${listeners[@]}"; do kill "$each" 2>/dev/null; done' EXIT
+at_exit 'for each in "${listeners[@]}"; do end_daemon "$each"; done'
 
 # expect_one_line WHAT SAYS COMMAND...: the command fails with status 1 and one line that says
 # SAYS, a pattern.
@@ -51,6 +55,7 @@ expect_one_line "Wayland named while an X server answers" \
     "no Wayland compositor answers at WAYLAND_DISPLAY=nothing-here" \
     env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nothing-here "$program"
 
+((bound > 0)) || finish
 # Both silent displays at once: each case waits out the whole bound.
 silent_display x11
 x11=$SILENT
@@ -58,11 +63,11 @@ silent_display "$XDG_RUNTIME_DIR/silent-0"
 wayland=$SILENT
 if [[ -n $x11 && -n $wayland ]]; then
     expect_one_line "an X server that never answers" \
-        "the X server at DISPLAY=127.0.0.1:$x11 took the connection and did not answer within 10 seconds" \
+        "the X server at DISPLAY=127.0.0.1:$x11 took the connection and did not answer within $bound seconds" \
         "${none[@]}" DISPLAY=127.0.0.1:"$x11" "$program" >"$SESSION_DIR/x11.result" &
     checks=($!)
     expect_one_line "a Wayland compositor that never answers" \
-        "the Wayland compositor at WAYLAND_DISPLAY=silent-0 took the connection and did not answer within 10 seconds" \
+        "the Wayland compositor at WAYLAND_DISPLAY=silent-0 took the connection and did not answer within $bound seconds" \
         "${none[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=silent-0 "$program" \
         >"$SESSION_DIR/wayland.result" &
     checks+=($!)

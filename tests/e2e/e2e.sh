@@ -3,9 +3,10 @@
 # screenshots. Only where the handles end up is checked, never how fast they got there.
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
-trap stop_session EXIT
 
 start_session "$1" || exit 1
 shots=$SESSION_DIR
@@ -13,6 +14,7 @@ shots=$SESSION_DIR
 title=$(xdotool getwindowname "$WINDOW")
 check_equal "window title" "Tarvello" "$title"
 
+# shellcheck source=tests/e2e/capture_rows.sh
 source "$here/capture_rows.sh"
 
 alive=gone

@@ -5,25 +5,24 @@
 # Usage: tests/e2e/mixer_accessibility.sh MIXER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=scripts/soundserver.sh
 source "$here/../../scripts/soundserver.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
 mixer=$1
-bus="" registry=""
-trap 'stop_session; kill $registry $bus 2>/dev/null; wait $registry $bus 2>/dev/null; stop_sound_server' EXIT
 
 prepare_sound_server
 null_sinks stage
 start_sound_server || { fail "the sound server starts"; finish; }
 set_sink stage 0.1  # -20 dB
 start_x_server || exit 1
-dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
-    >"$SESSION_DIR/bus.log" 2>&1 &
-bus=$!
+daemon dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
+    >"$SESSION_DIR/bus.log" 2>&1
 wait_for_socket "$XDG_RUNTIME_DIR/bus" || { fail "the session bus starts"; finish; }
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1 &
-registry=$!
+daemon /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!

@@ -9,20 +9,21 @@
 # Usage: tests/e2e/mixer_ardour.sh MIXER CLOSE_REQUEST PEER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=scripts/ardour.sh
 source "$here/../../scripts/ardour.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
 mixer=$1 close_request=$2 peer=$3
-watcher=""
-trap 'stop_session; [[ -n $watcher ]] && kill "$watcher" 2>/dev/null; forget_ardour' EXIT
 
 prepare_ardour -10 -20 -30 || { fail "an Ardour session is made"; finish; }
 start_ardour || { fail "Ardour starts"; finish; }
 start_x_server || exit 1
 # A second surface: every gain change and, every 100 ms, the meters in dB.
-"$peer" watch "$ARDOUR_PORT" 130 "$SESSION_DIR/feedback.log" &
-watcher=$!
+daemon "$peer" watch "$ARDOUR_PORT" 130 "$SESSION_DIR/feedback.log"
 levels() { "$peer" levels "$ARDOUR_PORT" | tr '\n' ' '; }
 gain_of() { "$peer" levels "$ARDOUR_PORT" | awk -v s="$1" '$1 == s { print $2 }'; }
 # Input monitoring, so that each track's meter reads the DC input through its gain: asked

@@ -8,12 +8,15 @@
 # Usage: tests/e2e/mixer_audio.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=scripts/soundserver.sh
 source "$here/../../scripts/soundserver.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
 mixer=$1 close_request=$2
 tone="" recorder=""
-trap 'stop_session; kill $tone $recorder 2>/dev/null; stop_sound_server' EXIT
+at_exit 'end_daemon "$tone"; end_daemon "$recorder"'
 # Debian's interpreter, which needs nothing beyond its standard library here.
 python=/usr/bin/python3
 rise() { "$python" "$here/envelope_rise.py" "$@"; }

@@ -6,13 +6,17 @@
 # Usage: tests/e2e/mixer_churn.sh MIXER CLOSE_REQUEST GROWTH_KIB
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=scripts/soundserver.sh
 source "$here/../../scripts/soundserver.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
 mixer=$1 close_request=$2 growth_kib=$3
 players=()
-trap 'stop_session; kill "${players[@]}" 2>/dev/null; stop_sound_server' EXIT
+at_exit 'for each in "${players[@]}"; do end_daemon "$each"; done'
 
 prepare_sound_server
 null_sinks stage

@@ -9,12 +9,15 @@
 # Usage: tests/e2e/mixer_console.sh MIXER CLOSE_REQUEST PEER CONSOLE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
 mixer=$1 close_request=$2 peer=$3 console=$4
 console_pid="" dump_pid=""
-trap 'stop_session; kill $console_pid $dump_pid 2>/dev/null' EXIT
+at_exit 'end_daemon "$console_pid"; end_daemon "$dump_pid"'
 
 start_x_server || exit 1
 free_port() { python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }

@@ -5,9 +5,10 @@
 # Then the window is closed as a user closes it.
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
-trap stop_session EXIT
 # The scene graph backend: "software", Qt Quick's software renderer, or "default", on the GL
 # that Mesa emulates, as a user's machine without a graphics driver has it.
 program=$1 close_request=$2 backend=${3:-software}

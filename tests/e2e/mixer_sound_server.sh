@@ -8,13 +8,17 @@
 # Usage: tests/e2e/mixer_sound_server.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=scripts/soundserver.sh
 source "$here/../../scripts/soundserver.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
 mixer=$1 close_request=$2
 player=""
-trap 'stop_session; [[ -n $player ]] && kill "$player" 2>/dev/null; stop_sound_server' EXIT
+at_exit 'end_daemon "$player"'
 
 prepare_sound_server
 null_sinks stage monitors

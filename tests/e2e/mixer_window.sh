@@ -66,7 +66,9 @@ depth_of() { awk -v p="$(law level "$1")" 'BEGIN { printf "%d", (1 - p) * 372 + 
 start_mixer() {
     local log=$1
     shift
+    # shellcheck disable=SC2154 # the sourcing script's program
     env "${mixer_environment[@]:-QT_QUICK_BACKEND=software}" "$mixer" "$@" >"$log" 2>&1 &
+    # shellcheck disable=SC2034 # the session's, which ends it
     PROGRAM_PID=$!
     wait_for_window '^Tarvello mixer$' 20 || { cat "$log"; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"

@@ -5,32 +5,27 @@
 # six sliders, each handle at the top.
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
 program=$1
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-compositor="" client=""
-finish_up() {
-    [[ -n $client ]] && kill "$client" 2>/dev/null && wait "$client" 2>/dev/null
-    [[ -n $compositor ]] && kill "$compositor" 2>/dev/null && wait "$compositor" 2>/dev/null
-    rm -rf "$runtime"
-}
-trap finish_up EXIT
+at_exit 'rm -rf "$runtime"'
 unset DISPLAY QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=slider-example-test
 
-weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1024 \
-    --height=768 --idle-time=0 --debug >"$runtime/weston.log" 2>&1 &
-compositor=$!
+daemon weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" \
+    --width=1024 --height=768 --idle-time=0 --debug >"$runtime/weston.log" 2>&1
 for _ in $(seq 100); do
     [[ -S $runtime/$WAYLAND_DISPLAY ]] && break
     sleep 0.1
 done
 [[ -S $runtime/$WAYLAND_DISPLAY ]] || { cat "$runtime/weston.log"; fail "Weston did not start"; finish; }
 
-"$program" >"$runtime/program.log" 2>&1 &
-client=$!
+daemon "$program" >"$runtime/program.log" 2>&1
+client=$DAEMON_PID
 # Until the window shows, or 20 s.
 shot=""
 for _ in $(seq 40); do

@@ -6,15 +6,14 @@
 # Usage: tests/e2e/wayland_pointer.sh PROGRAM
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
-compositor=""
-trap '[[ -n $compositor ]] && kill "$compositor" 2>/dev/null && wait "$compositor" 2>/dev/null; stop_session' EXIT
 
 start_x_server || exit 1
 export WAYLAND_DISPLAY=slider-example-pointer
 start_weston_in_x "$WAYLAND_DISPLAY" || { fail "Weston starts"; finish; }
-compositor=$COMPOSITOR
 
 # Weston draws the pointer into its output: it is parked outside Weston's window before each
 # look at the screen.
@@ -32,6 +31,7 @@ for _ in $(seq 40); do shown && break; sleep 0.5; done
 shown || { cat "$SESSION_DIR/program.log"; fail "the window shows under Weston"; finish; }
 sleep 0.5
 
+# shellcheck source=tests/e2e/capture_rows.sh
 source "$here/capture_rows.sh"
 
 alive=gone

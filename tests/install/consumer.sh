@@ -5,6 +5,7 @@
 # Usage: tests/install/consumer.sh BUILD_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
 build=$1
 work=$(mktemp -d)

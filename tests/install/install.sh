@@ -3,6 +3,7 @@
 # under bin/, runnable, and a desktop entry that desktop-file-validate accepts.
 # Usage: tests/install/install.sh BUILD_DIR
 set -uo pipefail
+# shellcheck source=tests/support/checks.sh
 source "$(dirname "$0")/../support/checks.sh"
 build=$1
 prefix=$(mktemp -d)

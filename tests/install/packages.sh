@@ -5,11 +5,13 @@
 # Usage: tests/install/packages.sh PACKAGES_DIR CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
 packages=$1 close_request=$2
 root=$(mktemp -d)
-trap 'stop_session; rm -rf "$root"' EXIT
+at_exit 'rm -rf "$root"'
 
 program=$(ls "$packages"/tarvello_*.deb) development=$(ls "$packages"/librate-limited-fader-dev_*.deb)
 runtime=$(ls "$packages"/librate-limited-fader0_*.deb) qml=$(ls "$packages"/qml6-module-ratelimitedfader_*.deb)

@@ -5,9 +5,10 @@
 # Usage: tests/program/touches.sh PROGRAM
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
-trap stop_session EXIT
 program=$1
 
 start_x_server || exit 1

@@ -3,6 +3,7 @@
 # another seed others.
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
 first=$("$here/soak.sh" --print 7 300)
 check_equal "gestures of seed 7, twice" "$(md5sum <<<"$first")" "$(md5sum <<<"$("$here/soak.sh" --print 7 300)")"

@@ -10,9 +10,10 @@
 #        tests/soak/soak.sh --print SEED GESTURES   (the gestures only, for a window at 0, 0)
 set -uo pipefail
 here=$(dirname "$0")
+# shellcheck source=scripts/xsession.sh
 source "$here/../../scripts/xsession.sh"
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
-trap stop_session EXIT
 
 # Sets P1, P2 and P3 to points in the window, or now and then well outside it. In the shell
 # itself, not in $(...): bash reseeds RANDOM in every subshell, and the seed would not replay.

@@ -4,6 +4,7 @@
 # found whichever set-up command built them.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
 root=$here/../..
 work=$(mktemp -d)

@@ -2,6 +2,7 @@
 # slider-trace from the command line: a good gesture prints CSV and exits 0; --help exits 0;
 # a mistake prints one line on standard error, nothing on standard output, and exits 2.
 set -uo pipefail
+# shellcheck source=tests/support/checks.sh
 source "$(dirname "$0")/../support/checks.sh"
 # Usage: slider_trace_command.sh TOOL [RUNNER...], RUNNER the emulator of a cross build
 tool=("${@:2}" "$1")
