@@ -13,7 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -30,6 +30,8 @@
 #include "Statistics.h"
 #include "StripModel.h"
 #include "WaitFor.h"
+
+Q_IMPORT_QML_PLUGIN(TarvelloMixerPlugin)
 
 namespace {
 
@@ -117,8 +119,8 @@ int main(int argc, char** argv) {
     });
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(FADER_QML_DIR));
-    engine.rootContext()->setContextProperty(QStringLiteral("mixer"), &strips);
-    engine.load(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
+    engine.setInitialProperties({{QStringLiteral("mixer"), QVariant::fromValue(&strips)}});
+    engine.load(QUrl(QStringLiteral("qrc:/TarvelloMixer/Main.qml")));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return 1;
     strips.start();

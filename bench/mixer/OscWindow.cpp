@@ -17,7 +17,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
+#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <cmath>
 #include <csignal>
@@ -32,6 +32,8 @@
 #include "OscBackend.h"
 #include "Statistics.h"
 #include "StripModel.h"
+
+Q_IMPORT_QML_PLUGIN(TarvelloMixerPlugin)
 
 namespace {
 
@@ -154,8 +156,8 @@ int main(int argc, char** argv) {
         "desk");
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(FADER_QML_DIR));
-    engine.rootContext()->setContextProperty(QStringLiteral("mixer"), &model);
-    engine.load(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
+    engine.setInitialProperties({{QStringLiteral("mixer"), QVariant::fromValue(&model)}});
+    engine.load(QUrl(QStringLiteral("qrc:/TarvelloMixer/Main.qml")));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return 1;
     window->resize(strips * 72 + 24, 480);

@@ -1,5 +1,6 @@
 import QtQuick
 import RateLimitedFader
+import TarvelloMixer
 
 // The mixer's window: a strip per channel, each with its name, a fader that moves the real
 // level at the profile's rates, the level in dB and the ceiling's mark; what the sound server
@@ -13,6 +14,13 @@ Window {
     visible: true
     color: "#1b1d22"
 
+    // The strips, as the program made them from its settings and its backends.
+    required property Strips mixer
+    // The marks that isolate a name's direction from its neighbours': FIRST STRONG ISOLATE and
+    // POP DIRECTIONAL ISOLATE.
+    readonly property string isolate: String.fromCharCode(0x2068)
+    readonly property string endIsolate: String.fromCharCode(0x2069)
+
     // Wide enough for a finger at the screen's scale: about 15 mm.
     readonly property real stripWidth: Math.max(60, Screen.pixelDensity * 15)
 
@@ -20,8 +28,8 @@ Window {
         id: status
         objectName: "status"
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-        visible: !mixer.connected
-        text: mixer.status
+        visible: !window.mixer.connected
+        text: window.mixer.status
         // Words from the server and the network: never markup.
         textFormat: Text.PlainText
         color: "#ffb070"
@@ -37,14 +45,14 @@ Window {
         spacing: 12
         // More strips than the window holds: a flick on the gaps between faders reaches them.
         boundsBehavior: Flickable.StopAtBounds
-        model: mixer
+        model: window.mixer
         // Past the most strips a panel shows, the devices left out are counted at the end.
         footer: Text {
             objectName: "more"
-            visible: mixer.hiddenCount > 0
+            visible: window.mixer.hiddenCount > 0
             width: visible ? implicitWidth + 12 : 0
             leftPadding: 12
-            text: "and " + mixer.hiddenCount + " more"
+            text: "and " + window.mixer.hiddenCount + " more"
             textFormat: Text.PlainText
             color: "#8a90a0"
             font.pixelSize: 13
@@ -59,11 +67,7 @@ Window {
             required property bool offline
             required property string iconName
             required property double ceiling
-            required property int holdOff
-            required property int slowPhase
-            required property double slowUpRate
-            required property double fastUpRate
-            required property double downRate
+            required property stripProfile profile
             width: window.stripWidth
             spacing: 6
             opacity: available ? 1 : 0.4
@@ -86,7 +90,7 @@ Window {
                     width: parent.width - icon.width - parent.spacing
                     // A name from a device, a stream or the network: plain text, kept to its
                     // strip, its direction isolated from the strips beside it.
-                    text: "\u2068" + strip.label + "\u2069"
+                    text: window.isolate + strip.label + window.endIsolate
                     textFormat: Text.PlainText
                     clip: true
                     color: "#d0d4dc"
@@ -96,6 +100,7 @@ Window {
                 }
             }
             Fader {
+                id: fader
                 objectName: "fader" + strip.index
                 width: parent.width
                 // None, not less, while the window is laid out before it has its size.
@@ -103,16 +108,16 @@ Window {
                 law: Fader.MixingDesk
                 value: strip.level
                 ceiling: strip.ceiling
-                profile.holdOff: strip.holdOff
-                profile.slowPhase: strip.slowPhase
-                profile.slowUpRate: strip.slowUpRate
-                profile.fastUpRate: strip.fastUpRate
-                profile.downRate: strip.downRate
+                profile.holdOff: strip.profile.holdOff
+                profile.slowPhase: strip.profile.slowPhase
+                profile.slowUpRate: strip.profile.slowUpRate
+                profile.fastUpRate: strip.profile.fastUpRate
+                profile.downRate: strip.profile.downRate
                 enabled: strip.available
                 Accessible.name: strip.label
-                onPressedChanged: pressed ? mixer.touchBegan(strip.index)
-                                          : mixer.touchEnded(strip.index)
-                onMoved: mixer.moved(strip.index, value)
+                onPressedChanged: pressed ? window.mixer.touchBegan(strip.index)
+                                          : window.mixer.touchEnded(strip.index)
+                onMoved: window.mixer.moved(strip.index, value)
                 background: Rectangle {
                     color: "#2a2d34"
                     radius: 6
@@ -131,7 +136,7 @@ Window {
                         x: 4
                         width: parent.width - 8
                         height: 2
-                        y: (1 - parent.parent.positionAt(strip.ceiling)) * (parent.height - 24) + 11
+                        y: (1 - fader.positionAt(strip.ceiling)) * (parent.height - 24) + 11
                         color: "#e04040"
                     }
                 }

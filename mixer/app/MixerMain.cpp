@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
+#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -24,6 +24,8 @@
 #include "ThemeIcons.h"
 #include "mixer/Printable.h"
 #include "mixer/Settings.h"
+
+Q_IMPORT_QML_PLUGIN(TarvelloMixerPlugin)
 
 namespace {
 
@@ -131,10 +133,10 @@ int main(int argc, char** argv) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(MIXER_QML_DIR));
-    engine.rootContext()->setContextProperty(QStringLiteral("mixer"), &strips);
+    engine.setInitialProperties({{QStringLiteral("mixer"), QVariant::fromValue(&strips)}});
     // The engine owns its image providers.
     engine.addImageProvider(QStringLiteral("icon"), new mixer::ThemeIcons);
-    engine.load(QUrl(QStringLiteral("qrc:/mixer/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/TarvelloMixer/Main.qml")));
     auto* window = engine.rootObjects().isEmpty()
                        ? nullptr
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().first());

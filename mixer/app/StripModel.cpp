@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "StripProfile.h"
 #include "mixer/Printable.h"
 
 namespace mixer {
@@ -53,11 +54,9 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> StripModel::roleNames() const {
-    return {{Label, "label"},         {Level, "level"},           {Available, "available"},
-            {Muted, "muted"},         {Ceiling, "ceiling"},       {IconName, "iconName"},
-            {Kind, "kind"},           {Offline, "offline"},       {HoldOff, "holdOff"},
-            {SlowPhase, "slowPhase"}, {SlowUpRate, "slowUpRate"}, {FastUpRate, "fastUpRate"},
-            {DownRate, "downRate"}};
+    return {{Label, "label"}, {Level, "level"},     {Available, "available"},
+            {Muted, "muted"}, {Ceiling, "ceiling"}, {IconName, "iconName"},
+            {Kind, "kind"},   {Offline, "offline"}, {Profile, "profile"}};
 }
 
 QVariant StripModel::data(const QModelIndex& index, int role) const {
@@ -90,16 +89,8 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
             return {};
         case Offline:
             return m_console.isOffline(row);
-        case HoldOff:
-            return static_cast<int>(strip.settings.profile.holdOffMs);
-        case SlowPhase:
-            return static_cast<int>(strip.settings.profile.slowPhaseMs);
-        case SlowUpRate:
-            return strip.settings.profile.slowUpRate;
-        case FastUpRate:
-            return strip.settings.profile.fastUpRate;
-        case DownRate:
-            return strip.settings.profile.downRate;
+        case Profile:
+            return QVariant::fromValue(StripProfile::Of(strip.settings.profile));
         default:
             return {};
     }

@@ -34,11 +34,7 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
         IconName,
         Kind,
         Offline,
-        HoldOff,
-        SlowPhase,
-        SlowUpRate,
-        FastUpRate,
-        DownRate
+        Profile  // a StripProfile
     };
 
     explicit StripModel(Settings settings, QObject* parent = nullptr);

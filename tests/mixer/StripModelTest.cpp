@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StripModel.h"
+#include "StripProfile.h"
 
 namespace {
 
@@ -132,8 +133,15 @@ TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {
     Stage.ceiling = -6;
     Stage.guard = true;
     Settings.channels = {Music, Stage};
+    Settings.channels[0].profile.holdOffMs = 200;
+    Settings.channels[0].profile.downRate = 8;
     ModelRig Rig(Settings);
     EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Music", "Stage left"}));
+    const auto Profile = Rig.At(0, mixer::StripModel::Profile).value<mixer::StripProfile>();
+    EXPECT_EQ(Profile.holdOff, 200);
+    EXPECT_EQ(Profile.downRate, 8);
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Profile).value<mixer::StripProfile>(),
+              mixer::StripProfile::Of(fader::Profile{}));
     EXPECT_FALSE(Rig.At(0, mixer::StripModel::Available).toBool());
     Rig.Server().devicePresent(Device("sink:9", "other", -3));  // not configured: no strip
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
