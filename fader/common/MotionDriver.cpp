@@ -1,5 +1,7 @@
 #include "MotionDriver.h"
 
+#include "fader/TestClock.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "fader/FaderProfile.h"
+#include "fader/TestClock.h"
 
 namespace fader {
 
@@ -31,10 +34,7 @@ constexpr double accessibleStep = 1.0 / 50;
 }  // namespace
 
 MotionDriver::MotionDriver(QObject* parent)
-    : QObject(parent),
-      m_profile(new FaderProfile(this)),
-      m_clock(MonotonicMilliseconds),
-      m_timer(new QTimer(this)) {
+    : QObject(parent), m_profile(new FaderProfile(this)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("fader::MotionDriver"));
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(static_cast<int>(m_motion.tickInterval()));
@@ -221,8 +221,12 @@ void MotionDriver::setTickInterval(int milliseconds) {
     Q_EMIT tickIntervalChanged();
 }
 
-void MotionDriver::setClock(std::function<std::uint32_t()> clock) {
-    m_clock = clock ? std::move(clock) : MonotonicMilliseconds;
+std::uint32_t MotionDriver::now() const {
+    if (const auto* clock =
+            parent() ? parent()->findChild<TestClock*>(QString(), Qt::FindDirectChildrenOnly)
+                     : nullptr)
+        return clock->now();
+    return MonotonicMilliseconds();
 }
 
 bool MotionDriver::isTicking() const {
@@ -276,7 +280,7 @@ void MotionDriver::press(Input input, int id, double along) {
     if (m_motion.isHeld()) return;
     const Snapshot before = snapshot();
     m_holder = Holder{input, id};
-    m_motion.press(positionFor(along), m_clock());
+    m_motion.press(positionFor(along), now());
     settle(before, true);
 }
 
@@ -311,7 +315,7 @@ bool MotionDriver::keyPress(int key, bool autoRepeat) {
     if (autoRepeat || m_motion.isHeld()) return true;
     const Snapshot before = snapshot();
     m_holder = Holder{Input::Key, key};
-    m_motion.press(key == louder ? 1 : 0, m_clock());
+    m_motion.press(key == louder ? 1 : 0, now());
     settle(before, true);
     return true;
 }
@@ -325,14 +329,14 @@ bool MotionDriver::keyRelease(int key, bool autoRepeat) {
 void MotionDriver::seekValue(double value) {
     if (std::isnan(value) || m_motion.isHeld()) return;
     const Snapshot before = snapshot();
-    m_motion.seek(positionAt(std::clamp(value, from(), to())), m_clock());
+    m_motion.seek(positionAt(std::clamp(value, from(), to())), now());
     settle(before, true);
 }
 
 void MotionDriver::stepBy(int steps) {
     if (m_motion.isHeld()) return;
     const Snapshot before = snapshot();
-    m_motion.seek(position() + steps * accessibleStep, m_clock());
+    m_motion.seek(position() + steps * accessibleStep, now());
     settle(before, true);
 }
 
@@ -359,7 +363,7 @@ bool MotionDriver::takePendingValue() {
 void MotionDriver::tick() {
     const Snapshot before = snapshot();
     bool byUser = true;
-    if (m_motion.advance(m_clock())) {
+    if (m_motion.advance(now())) {
         // A seek that got there lets the level that code set meanwhile take effect.
         if (m_motion.isInUsersHands() || !takePendingValue())
             m_value = valueAt(position());

@@ -66,7 +66,6 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
 
     int tickInterval() const;
     void setTickInterval(int milliseconds);
-    void setClock(std::function<std::uint32_t()> clock);
     bool isTicking() const;
 
     // The control's length along its travel and its handle's, in pixels, where a press lands
@@ -114,6 +113,8 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     void tickIntervalChanged();
 
   private:
+    // The monotonic clock, or a TestClock among the control's children.
+    std::uint32_t now() const;
     struct Holder {
         Input input;
         int id;
@@ -142,7 +143,6 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     double m_value = -72;
     std::optional<double> m_pendingValue;
     std::optional<double> m_ceiling;
-    std::function<std::uint32_t()> m_clock;
     QTimer* m_timer;
     std::optional<Holder> m_holder;
     double m_length = 0;  // as last given, to warn once about each odd one

@@ -1,15 +1,10 @@
 #include "fader/TestClock.h"
 
-#include "MotionDriver.h"
+#include <utility>
 
 namespace fader {
 
-bool setTestClock(QObject* fader, std::function<std::uint32_t()> clock) {
-    auto* driver =
-        fader ? fader->findChild<MotionDriver*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!driver) return false;
-    driver->setClock(std::move(clock));
-    return true;
-}
+TestClock::TestClock(QObject* fader, std::function<std::uint32_t()> now)
+    : QObject(fader), m_now(std::move(now)) {}
 
 }  // namespace fader

@@ -80,7 +80,7 @@ TEST(FaderQuick, InsideAFlickableAHeldPressKeepsItsDrag) {
     List->setParentItem(Subject.View.rootObject());
     List->setZ(10);
     auto* Inner = List->findChild<QQuickItem*>(QStringLiteral("inner"));
-    fader::setTestClock(Inner, [&Subject] { return Subject.Now; });
+    new fader::TestClock(Inner, [&Subject] { return Subject.Now; });
     QTest::mousePress(&Subject.View, Qt::LeftButton, {}, QPoint(35, 200));
     for (int Y = 195; Y >= 20; Y -= 5) QTest::mouseMove(&Subject.View, QPoint(35, Y));
     EXPECT_TRUE(Inner->property("pressed").toBool());

@@ -77,7 +77,7 @@ class FaderSubject {
     }
     void Adopt(QObject* Fader) {
         FFader = Fader;
-        fader::setTestClock(Fader, [this] { return Now; });
+        new fader::TestClock(Fader, [this] { return Now; });
     }
     QTimer* Timer() const {
         if (!FFader) return nullptr;

@@ -8,9 +8,20 @@
 
 namespace fader {
 
-// For tests: where a fader (a FaderWidget or a Quick Fader) takes the time from from now on,
-// milliseconds that wrap modulo 2^32; an empty function gives it back its monotonic clock.
-// Returns false for an object that is not a fader.
-FADER_COMMON_EXPORT bool setTestClock(QObject* fader, std::function<std::uint32_t()> clock);
+// For tests: while a TestClock is a child of a fader (a FaderWidget or a Quick Fader), the
+// fader takes its time from Now, milliseconds that wrap modulo 2^32; once the clock is gone,
+// the fader has its monotonic clock back. The fader finds it among its children; nothing of
+// the fader's own is reached from outside.
+class FADER_COMMON_EXPORT TestClock final : public QObject {
+    Q_OBJECT
+
+  public:
+    TestClock(QObject* fader, std::function<std::uint32_t()> now);
+
+    std::uint32_t now() const { return m_now(); }
+
+  private:
+    std::function<std::uint32_t()> m_now;
+};
 
 }  // namespace fader
