@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace fader {
 
@@ -14,104 +15,161 @@ double Clamped(double position) {
 
 }  // namespace
 
-Motion::Motion(Profile profile) {
+struct Motion::State {
+    Profile profile;
+    std::uint32_t tickIntervalMs = 15;
+    double position = 0;
+    double target = 0;
+    double ceiling = 1;
+    bool held = false;
+    bool seeking = false;
+    std::optional<double> pending;
+    std::uint32_t lastMs = 0;
+    std::uint64_t travelMs = 0;  // time counted since the press
+};
+
+Motion::Motion(Profile profile) : d(std::make_unique<State>()) {
     setProfile(profile);
+}
+
+Motion::~Motion() = default;
+Motion::Motion(const Motion& other) : d(std::make_unique<State>(*other.d)) {}
+Motion& Motion::operator=(const Motion& other) {
+    *d = *other.d;
+    return *this;
+}
+// A moved-from motion is given a state of its own again, so that it stays usable.
+Motion::Motion(Motion&& other) : d(std::exchange(other.d, std::make_unique<State>())) {}
+Motion& Motion::operator=(Motion&& other) noexcept {
+    std::swap(d, other.d);
+    return *this;
+}
+
+const Profile& Motion::profile() const {
+    return d->profile;
+}
+std::uint32_t Motion::tickInterval() const {
+    return d->tickIntervalMs;
+}
+double Motion::position() const {
+    return d->position;
+}
+double Motion::target() const {
+    return d->target;
+}
+bool Motion::isHeld() const {
+    return d->held;
+}
+bool Motion::isInUsersHands() const {
+    return d->held || d->seeking;
+}
+bool Motion::isTravelling() const {
+    return d->position != d->target;
+}
+double Motion::ceiling() const {
+    return d->ceiling;
+}
+std::optional<double> Motion::pendingPosition() const {
+    return d->pending;
+}
+void Motion::dropPendingPosition() {
+    d->pending.reset();
 }
 
 void Motion::setProfile(const Profile& profile) {
     if (const std::string problem = ProblemWith(profile); !problem.empty())
         throw std::invalid_argument("fader::Profile: " + problem);
-    m_profile = profile;
+    d->profile = profile;
 }
 
 void Motion::setTickInterval(std::uint32_t milliseconds) {
-    m_tickIntervalMs = std::max<std::uint32_t>(milliseconds, 1);
+    d->tickIntervalMs = std::max<std::uint32_t>(milliseconds, 1);
 }
 
 Phase Motion::phase() const {
     if (!isTravelling()) return Phase::Resting;
-    return PhaseOfTravel(m_travelMs, m_target < m_position, m_profile.holdOffMs,
-                         m_profile.slowPhaseMs);
+    return PhaseOfTravel(d->travelMs, d->target < d->position, d->profile.holdOffMs,
+                         d->profile.slowPhaseMs);
 }
 
 void Motion::setCeiling(double ceiling) {
     if (std::isnan(ceiling)) throw std::invalid_argument("fader::Motion: the ceiling is NaN");
-    m_ceiling = Clamped(ceiling);
-    m_target = std::min(m_target, touchTarget(m_target));
+    d->ceiling = Clamped(ceiling);
+    d->target = std::min(d->target, touchTarget(d->target));
 }
 
 double Motion::touchTarget(double wanted) const {
     // Above the ceiling only where code put the fader: from there a touch can only lower it.
-    const double highest = std::max(m_ceiling, m_position);
-    return std::clamp(std::isnan(wanted) ? m_position : wanted, 0.0, highest);
+    const double highest = std::max(d->ceiling, d->position);
+    return std::clamp(std::isnan(wanted) ? d->position : wanted, 0.0, highest);
 }
 
 void Motion::setPosition(double position) {
     if (std::isnan(position)) throw std::invalid_argument("fader::Motion: the position is NaN");
     if (isInUsersHands()) {
-        m_pending = Clamped(position);
+        d->pending = Clamped(position);
         return;
     }
-    m_position = m_target = Clamped(position);
+    d->position = d->target = Clamped(position);
 }
 
 void Motion::startTravel(double target, std::uint32_t nowMs) {
-    m_target = touchTarget(target);
-    m_lastMs = nowMs;
-    m_travelMs = 0;
+    d->target = touchTarget(target);
+    d->lastMs = nowMs;
+    d->travelMs = 0;
 }
 
 void Motion::press(double target, std::uint32_t nowMs) {
-    m_held = true;
-    m_seeking = false;
+    d->held = true;
+    d->seeking = false;
     startTravel(target, nowMs);
 }
 
 void Motion::drag(double target) {
-    if (m_held) m_target = touchTarget(target);
+    if (d->held) d->target = touchTarget(target);
 }
 
 void Motion::seek(double target, std::uint32_t nowMs) {
-    if (m_held) return;
-    m_seeking = true;
+    if (d->held) return;
+    d->seeking = true;
     startTravel(target, nowMs);
     arrive();
 }
 
 void Motion::release() {
-    m_held = false;
-    m_seeking = false;
-    m_target = m_position;
-    if (m_pending) {
-        m_position = m_target = *m_pending;
-        m_pending.reset();
+    d->held = false;
+    d->seeking = false;
+    d->target = d->position;
+    if (d->pending) {
+        d->position = d->target = *d->pending;
+        d->pending.reset();
     }
 }
 
 void Motion::arrive() {
-    if (m_seeking && !isTravelling()) release();
+    if (d->seeking && !isTravelling()) release();
 }
 
 bool Motion::advance(std::uint32_t nowMs) {
     // In wrapping arithmetic, read as signed: a counter that went back passes no time.
-    const auto delta = static_cast<std::int32_t>(nowMs - m_lastMs);
-    m_lastMs = nowMs;
+    const auto delta = static_cast<std::int32_t>(nowMs - d->lastMs);
+    d->lastMs = nowMs;
     if (!isTravelling() || delta <= 0) return false;
-    const std::uint64_t before = m_travelMs;
-    m_travelMs += static_cast<std::uint64_t>(delta);
+    const std::uint64_t before = d->travelMs;
+    d->travelMs += static_cast<std::uint64_t>(delta);
     // What counts is the time after the hold-off, and no more than one tick's worth of it.
-    const std::uint64_t end = m_travelMs;
-    const std::uint64_t start = std::max({before, std::uint64_t{m_profile.holdOffMs},
-                                          end - std::min<std::uint64_t>(end, m_tickIntervalMs)});
+    const std::uint64_t end = d->travelMs;
+    const std::uint64_t start = std::max({before, std::uint64_t{d->profile.holdOffMs},
+                                          end - std::min<std::uint64_t>(end, d->tickIntervalMs)});
     if (end <= start) return false;
     const double seconds = static_cast<double>(end - start) / 1000;
-    if (m_target < m_position) {
-        m_position = std::max(m_target, m_position - m_profile.downRate * seconds);
+    if (d->target < d->position) {
+        d->position = std::max(d->target, d->position - d->profile.downRate * seconds);
     } else {
-        const std::uint64_t slowEnd = std::clamp<std::uint64_t>(m_profile.slowPhaseMs, start, end);
-        const double travel = m_profile.slowUpRate * static_cast<double>(slowEnd - start) / 1000 +
-                              m_profile.fastUpRate * static_cast<double>(end - slowEnd) / 1000;
-        m_position = std::min(m_target, m_position + travel);
+        const std::uint64_t slowEnd = std::clamp<std::uint64_t>(d->profile.slowPhaseMs, start, end);
+        const double travel = d->profile.slowUpRate * static_cast<double>(slowEnd - start) / 1000 +
+                              d->profile.fastUpRate * static_cast<double>(end - slowEnd) / 1000;
+        d->position = std::min(d->target, d->position + travel);
     }
     arrive();
     return true;

@@ -4,6 +4,8 @@
 #include <fader/Motion.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -198,6 +200,24 @@ TEST(Motion, ALevelFromCodeDuringASeekWaitsForItsArrival) {
     Motion.dropPendingPosition();
     for (std::uint32_t At = 5015; Motion.isTravelling(); At += 15) Motion.advance(At);
     EXPECT_EQ(Motion.position(), 0.95);
+}
+
+// A copy travels on from where the original was, on its own; a moved-from motion is a new one.
+TEST(Motion, ACopyIsAMotionOfItsOwnAndAMovedFromOneStartsAgain) {
+    fader::Motion Original;
+    Original.press(1, 0);
+    Original.advance(300);
+    fader::Motion Copy = Original;
+    Original.release();
+    Copy.advance(315);
+    EXPECT_GT(Copy.position(), Original.position());
+    EXPECT_TRUE(Copy.isHeld());
+    fader::Motion Moved = std::move(Copy);
+    EXPECT_TRUE(Moved.isHeld());
+    EXPECT_FALSE(Copy.isHeld());  // what the move left behind
+    EXPECT_EQ(Copy.position(), 0);
+    Copy = Original;
+    EXPECT_EQ(Copy.position(), Original.position());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "fader/Phase.h"
@@ -31,32 +32,37 @@ class FADER_CORE_EXPORT Motion {
   public:
     // Throws std::invalid_argument for a profile that ProblemWith() finds fault with.
     explicit Motion(Profile profile = {});
+    ~Motion();
+    Motion(const Motion& other);
+    Motion& operator=(const Motion& other);
+    Motion(Motion&&);
+    Motion& operator=(Motion&&) noexcept;
 
-    const Profile& profile() const { return m_profile; }
+    const Profile& profile() const;
     // New numbers from now on; the position and the target stay. Throws as the constructor.
     void setProfile(const Profile& profile);
     // The period of the caller's timer, at least 1 ms: the most time one advance() counts.
-    std::uint32_t tickInterval() const { return m_tickIntervalMs; }
+    std::uint32_t tickInterval() const;
     void setTickInterval(std::uint32_t milliseconds);
 
-    double position() const { return m_position; }
-    double target() const { return m_target; }
-    bool isHeld() const { return m_held; }
+    double position() const;
+    double target() const;
+    bool isHeld() const;
     // Held, or travelling to a target that assistive technology asked for.
-    bool isInUsersHands() const { return m_held || m_seeking; }
-    bool isTravelling() const { return m_position != m_target; }
+    bool isInUsersHands() const;
+    bool isTravelling() const;
     Phase phase() const;
 
     // The highest a touch may take the position, 0 ... 1; 1 unless set.
-    double ceiling() const { return m_ceiling; }
+    double ceiling() const;
     void setCeiling(double ceiling);
 
     // A position from code, taken into 0 ... 1; NaN is refused with std::invalid_argument.
     // While in the user's hands it waits for the release or the seek's arrival.
     void setPosition(double position);
-    std::optional<double> pendingPosition() const { return m_pending; }
+    std::optional<double> pendingPosition() const;
     // Forgets a position that waits, as when code agrees with where the user has taken it.
-    void dropPendingPosition() { m_pending.reset(); }
+    void dropPendingPosition();
 
     void press(double target, std::uint32_t nowMs);
     void drag(double target);  // only while held
@@ -78,16 +84,10 @@ class FADER_CORE_EXPORT Motion {
     // A seek that has got there ends as a release does.
     void arrive();
 
-    Profile m_profile;
-    std::uint32_t m_tickIntervalMs = 15;
-    double m_position = 0;
-    double m_target = 0;
-    double m_ceiling = 1;
-    bool m_held = false;
-    bool m_seeking = false;
-    std::optional<double> m_pending;
-    std::uint32_t m_lastMs = 0;
-    std::uint64_t m_travelMs = 0;  // time counted since the press
+    // The state behind a pointer, so that what it holds can change and the library's users
+    // need not be built again.
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 }  // namespace fader
