@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
     desk.name = "desk";
     desk.host = "127.0.0.1";
     desk.port = std::to_string(port);
-    settings.devices = {desk};
     mixer::ChannelSettings channel;
     channel.kind = mixer::ChannelSettings::Kind::Network;
     channel.target = "desk";

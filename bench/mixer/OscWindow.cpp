@@ -137,7 +137,6 @@ int main(int argc, char** argv) {
     desk.name = "desk";
     desk.host = "127.0.0.1";
     desk.port = first.mid(5).toStdString();
-    settings.devices = {desk};
     std::vector<int> numbers;
     for (int strip = 1; strip <= strips; ++strip) {
         mixer::ChannelSettings channel;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "DisplayGuard.h"
-#include "OscBackend.h"
-#include "PulseBackend.h"
+#include "OscRegistration.h"
+#include "PulseRegistration.h"
 #include "StripModel.h"
 #include "ThemeIcons.h"
 #include "mixer/Printable.h"
@@ -35,39 +35,12 @@ QString DefaultSettingsPath() {
     return config + QStringLiteral("/tarvello/mixer.toml");
 }
 
-// The sound server's backend when a channel is one of its devices, or when none is set and
-// every device shows; one backend for each network device that has a channel.
-void AddBackends(mixer::StripModel& strips, const mixer::Settings& settings,
-                 const std::string& server) {
-    using Kind = mixer::ChannelSettings::Kind;
-    const auto ofServer = [](const mixer::ChannelSettings& channel) {
-        return channel.kind != Kind::Network;
-    };
-    if (settings.channels.empty() ||
-        std::any_of(settings.channels.begin(), settings.channels.end(), ofServer))
-        strips.addBackend([&server](mixer::BackendListener& listener) {
-            const bool glib =
-                mixer::PulseBackend::LoopRuns([] { QCoreApplication::processEvents(); });
-            return std::make_unique<mixer::PulseBackend>(
-                listener, server,
-                glib ? mixer::PulseBackend::Loop::Runs : mixer::PulseBackend::Loop::Absent);
-        });
-    for (const mixer::DeviceSettings& device : settings.devices) {
-        std::vector<int> numbers;
-        for (const mixer::ChannelSettings& channel : settings.channels)
-            if (!ofServer(channel) && channel.target == device.name)
-                numbers.push_back(channel.strip);
-        if (numbers.empty()) continue;
-        strips.addBackend(
-            [&](mixer::BackendListener& listener) {
-                return std::make_unique<mixer::OscBackend>(
-                    device, numbers, listener, [](const std::string& line) {
-                        std::fprintf(stderr, "tarvello-mixer: %s\n",
-                                     mixer::Printable(line, mixer::Shown::OnATerminal).c_str());
-                    });
-            },
-            device.name);
-    }
+// Every kind of backend the mixer has: a new one is its folder and a line here.
+mixer::BackendRegistry Backends() {
+    mixer::BackendRegistry registry;
+    registry.add(mixer::PulseBackendKind());
+    registry.add(mixer::OscBackendKind());
+    return registry;
 }
 
 }  // namespace
@@ -115,7 +88,8 @@ int main(int argc, char** argv) {
     }
     const bool named = parser.isSet(config);
     const QString path = named ? parser.value(config) : DefaultSettingsPath();
-    auto read = mixer::ReadSettings(path.toStdString(), named);
+    const mixer::BackendRegistry backends = Backends();
+    auto read = mixer::ReadSettings(path.toStdString(), named, backends.tables());
     if (const auto* fault = std::get_if<std::string>(&read)) {
         std::fprintf(stderr, "tarvello-mixer: %s\n", fault->c_str());
         return 2;
@@ -129,7 +103,18 @@ int main(int argc, char** argv) {
     application->setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
     const auto& settings = std::get<mixer::Settings>(read);
     mixer::StripModel strips(settings);
-    AddBackends(strips, settings, parser.value(server).toStdString());
+    mixer::BackendOptions options;
+    options.server = parser.value(server).toStdString();
+    options.iterateEventLoopOnce = [] { QCoreApplication::processEvents(); };
+    options.log = [](const std::string& line) {
+        std::fprintf(stderr, "tarvello-mixer: %s\n",
+                     mixer::Printable(line, mixer::Shown::OnATerminal).c_str());
+    };
+    backends.makeBackends(
+        settings, options,
+        [&strips](const mixer::Console::BackendMaker& make, const std::string& network) {
+            strips.addBackend(make, network);
+        });
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(MIXER_QML_DIR));

@@ -1,6 +1,7 @@
 #include "mixer/Settings.h"
 
 #include "mixer/Printable.h"
+#include "mixer/SettingsReader.h"
 
 #include <toml++/toml.h>
 
@@ -18,11 +19,6 @@
 namespace mixer {
 
 namespace {
-
-// A fault in the file, where it is.
-struct Fault {
-    std::string message;
-};
 
 std::string Where(const std::string& path, const toml::source_region& region) {
     std::ostringstream out;
@@ -104,31 +100,12 @@ std::string KeyAt(std::string_view text, std::uint32_t line) {
     return std::string(table) + "." + std::string(key);
 }
 
-class Reader {
+// The mixer's own part of the file: [defaults] and [[channel]], with the backends' tables
+// read by their own readers.
+class ChannelsReader final : public SettingsReader {
   public:
-    explicit Reader(std::string path) : m_path(std::move(path)) {}
-
-    [[noreturn]] void refuse(const toml::source_region& where, const std::string& key,
-                             const std::string& why) const {
-        throw Fault{Where(m_path, where) + ": " + key + ": " + why};
-    }
-    [[noreturn]] void refuse(const toml::node& node, const std::string& key,
-                             const std::string& why) const {
-        refuse(node.source(), key, why);
-    }
-
-    double number(const toml::node& node, const std::string& key) const {
-        const std::optional<double> value = node.value<double>();
-        if (!value || !(node.is_floating_point() || node.is_integer()))
-            refuse(node, key, "must be a number");
-        if (!std::isfinite(*value)) refuse(node, key, "must be a finite number");
-        return *value;
-    }
-
-    std::string text(const toml::node& node, const std::string& key) const {
-        if (!node.is_string()) refuse(node, key, "must be a string");
-        return **node.as_string();
-    }
+    ChannelsReader(std::string path, const std::vector<SettingsTable>& tables)
+        : SettingsReader(std::move(path)), m_tables(tables) {}
 
     // The keys every channel may have, into Channel; false for a key that is not one of them.
     bool common(const std::string& key, const toml::node& node, ChannelSettings& channel) const {
@@ -175,178 +152,25 @@ class Reader {
                                    ? "names a device, which only a channel may"
                                    : "is not a key of [defaults]");
                 }
-            } else if (key != "channel" && key != "device") {
+            } else if (key != "channel" &&
+                       std::none_of(m_tables.begin(), m_tables.end(),
+                                    [&](const SettingsTable& table) { return table.key == key; })) {
                 refuse(name.source(), key, "is not a key of the mixer's settings");
             }
         }
-        for (const toml::table* entry : tables(file, "device", "[[device]]", MostDevices)) {
-            DeviceSettings read = device(*entry);
-            for (const DeviceSettings& earlier : settings.devices)
-                if (earlier.name == read.name)
-                    refuse(*entry->get("name"), "device.name", "names another device too");
-            settings.devices.push_back(std::move(read));
-        }
+        for (const SettingsTable& table : m_tables)
+            if (file.contains(table.key)) settings.tables[table.key] = table.read(file, *this);
         for (const toml::table* entry : tables(file, "channel", "[[channel]]", MostChannels))
             settings.channels.push_back(channel(*entry, settings));
         return settings;
     }
 
-    // The tables of an array of tables, refusing anything else under its key.
-    std::vector<const toml::table*> tables(const toml::table& file, const std::string& key,
-                                           const std::string& form, std::size_t most) const {
-        std::vector<const toml::table*> found;
-        if (const toml::node_view entries = file[key]) {
-            const toml::array* list = entries.as_array();
-            if (!list || !list->is_array_of_tables())
-                refuse(*entries.node(), key, "must be tables, " + form);
-            for (const toml::node& entry : *list) {
-                if (found.size() == most)
-                    refuse(entry, key,
-                           "is one " + form + " too many: " + std::to_string(most) +
-                               " is the most a mixer takes");
-                found.push_back(entry.as_table());
-            }
-        }
-        return found;
-    }
-
-    DeviceSettings device(const toml::table& table) const {
-        DeviceSettings device;
-        bool addressed = false;
-        const toml::node* path = nullptr;
-        const toml::node* law = nullptr;
-        const toml::node* subscribe = nullptr;
-        for (const auto& [name, node] : table) {
-            const std::string key(name.str());
-            if (key == "name") {
-                device.name = text(node, key);
-                if (device.name.empty()) refuse(node, key, "must not be empty");
-            } else if (key == "osc") {
-                address(node, device);
-                addressed = true;
-            } else if (key == "scheme") {
-                const std::string scheme = text(node, key);
-                if (scheme != "strip" && scheme != "template")
-                    refuse(node, key, "must be \"strip\" or \"template\"");
-                device.scheme = scheme == "strip" ? DeviceSettings::Scheme::Strip
-                                                  : DeviceSettings::Scheme::Template;
-            } else if (key == "path") {
-                path = &node;
-            } else if (key == "law") {
-                law = &node;
-            } else if (key == "subscribe") {
-                subscribe = &node;
-            } else if (key == "renew") {
-                device.renewSeconds = number(node, key);
-                if (device.renewSeconds < 0.5 || device.renewSeconds > 60)
-                    refuse(node, key, "must be a number of seconds from 0.5 to 60");
-            } else {
-                refuse(name.source(), "device." + key, "is not a key of a [[device]]");
-            }
-        }
-        if (device.name.empty()) refuse(table, "device", "has no name = \"...\"");
-        if (!addressed) refuse(table, "device", "has no osc = \"host:port\"");
-        const bool strip = device.scheme == DeviceSettings::Scheme::Strip;
-        for (const auto& [node, key] :
-             {std::pair{path, "path"}, std::pair{law, "law"}, std::pair{subscribe, "subscribe"}}) {
-            if (node && strip)
-                refuse(*node, key, "belongs to a device of scheme = \"template\" only");
-        }
-        if (strip) return device;
-        if (!path) refuse(table, "device", "of scheme \"template\" has no path = \"...\"");
-        if (!law) refuse(table, "device", "of scheme \"template\" has no law = [...]");
-        channelPath(*path, device);
-        device.law = lawOf(*law);
-        if (subscribe) {
-            device.subscribe = text(*subscribe, "subscribe");
-            if (!IsOscPath(device.subscribe))
-                refuse(*subscribe, "subscribe", "must be an OSC path, such as \"/xremote\"");
-        }
-        return device;
-    }
-
-    // "host:port", or "[v6 address]:port".
-    void address(const toml::node& node, DeviceSettings& device) const {
-        const std::string value = text(node, "osc");
-        const std::size_t colon = value.rfind(':');
-        const bool bracketed = !value.empty() && value.front() == '[';
-        if (colon == std::string::npos || (bracketed && (colon < 2 || value[colon - 1] != ']')))
-            refuse(node, "osc", "must be host:port, such as \"192.0.2.10:3819\"");
-        device.host = bracketed ? value.substr(1, colon - 2) : value.substr(0, colon);
-        device.port = value.substr(colon + 1);
-        unsigned port = 0;
-        const char* end = device.port.data() + device.port.size();
-        const auto [stop, fault] = std::from_chars(device.port.data(), end, port);
-        if (device.host.empty() || (device.host.find(':') != std::string::npos && !bracketed) ||
-            fault != std::errc{} || stop != end || port < 1 || port > 65535)
-            refuse(node, "osc", "must be host:port, with a port from 1 to 65535");
-    }
-
-    // A path with the channel's number in it once, as %d or %02d; %% is a percent sign.
-    void channelPath(const toml::node& node, DeviceSettings& device) const {
-        const std::string value = text(node, "path");
-        std::string before;
-        std::string after;
-        bool numbered = false;
-        for (std::size_t at = 0; at < value.size(); ++at) {
-            std::string& into = numbered ? after : before;
-            if (value[at] != '%') {
-                into += value[at];
-                continue;
-            }
-            if (at + 1 < value.size() && value[at + 1] == '%') {
-                into += '%';
-                ++at;
-                continue;
-            }
-            std::size_t end = at + 1;
-            int digits = 0;
-            if (end + 1 < value.size() && value[end] == '0' && value[end + 1] >= '1' &&
-                value[end + 1] <= '9') {
-                digits = value[end + 1] - '0';
-                end += 2;
-            }
-            if (numbered || end >= value.size() || value[end] != 'd')
-                refuse(node, "path",
-                       "must hold the channel's number once, as %d or %02d, and no other %");
-            device.digits = digits;
-            numbered = true;
-            at = end;
-        }
-        if (!numbered) refuse(node, "path", "must hold the channel's number, as %d or %02d");
-        if (!IsOscPath(before + "1" + after))
-            refuse(node, "path", "must be an OSC path, such as \"/ch/%02d/mix/fader\"");
-        device.pathBefore = before;
-        device.pathAfter = after;
-    }
-
-    fader::Law lawOf(const toml::node& node) const {
-        const toml::array* points = node.as_array();
-        if (!points) refuse(node, "law", "must be a list of [position, dB] points");
-        std::vector<fader::LawPoint> law;
-        for (const toml::node& point : *points) {
-            const toml::array* pair = point.as_array();
-            if (!pair || pair->size() != 2)
-                refuse(point, "law", "must be a list of [position, dB] points");
-            const double position = number(*pair->get(0), "law");
-            const std::optional<double> level = pair->get(1)->value<double>();
-            if (!level || std::isnan(*level)) refuse(*pair->get(1), "law", "must be a level in dB");
-            law.push_back({position, *level});
-        }
-        try {
-            return fader::Law(std::move(law));
-        } catch (const std::invalid_argument& why) {
-            // Without the class's name: the file's reader knows no classes.
-            const std::string_view words = why.what();
-            refuse(node, "law", std::string(words.substr(words.find(": ") + 2)));
-        }
-    }
-
-    static bool IsOscPath(const std::string& path) {
-        if (path.size() < 2 || path.front() != '/') return false;
-        // Printable, and none of the characters OSC keeps for patterns and separators.
-        return std::all_of(path.begin(), path.end(), [](char c) {
-            return c > ' ' && c < 127 && std::string_view(" #*,?[]{}").find(c) == std::string::npos;
+    // Whether a backend's table names that network device.
+    bool namesDevice(const Settings& settings, const std::string& device) const {
+        return std::any_of(m_tables.begin(), m_tables.end(), [&](const SettingsTable& table) {
+            const auto read = settings.tables.find(table.key);
+            return table.hasDevice && read != settings.tables.end() &&
+                   table.hasDevice(read->second, device);
         });
     }
 
@@ -365,11 +189,7 @@ class Reader {
                                                  : ChannelSettings::Kind::Network;
                 channel.target = text(node, key);
                 if (channel.target.empty()) refuse(node, key, "must not be empty");
-                if (key == "device" &&
-                    std::none_of(settings.devices.begin(), settings.devices.end(),
-                                 [&](const DeviceSettings& device) {
-                                     return device.name == channel.target;
-                                 }))
+                if (key == "device" && !namesDevice(settings, channel.target))
                     refuse(node, key, "names no [[device]] of that name");
                 named = true;
             } else if (key == "strip") {
@@ -393,12 +213,58 @@ class Reader {
     }
 
   private:
-    std::string m_path;
+    const std::vector<SettingsTable>& m_tables;
 };
 
 }  // namespace
 
-std::variant<Settings, std::string> ReadSettings(const std::string& path, bool required) {
+SettingsReader::SettingsReader(std::string path) : m_path(std::move(path)) {}
+
+void SettingsReader::refuse(const toml::source_region& where, const std::string& key,
+                            const std::string& why) const {
+    throw SettingsFault{Where(m_path, where) + ": " + key + ": " + why};
+}
+
+void SettingsReader::refuse(const toml::node& node, const std::string& key,
+                            const std::string& why) const {
+    refuse(node.source(), key, why);
+}
+
+double SettingsReader::number(const toml::node& node, const std::string& key) const {
+    const std::optional<double> value = node.value<double>();
+    if (!value || !(node.is_floating_point() || node.is_integer()))
+        refuse(node, key, "must be a number");
+    if (!std::isfinite(*value)) refuse(node, key, "must be a finite number");
+    return *value;
+}
+
+std::string SettingsReader::text(const toml::node& node, const std::string& key) const {
+    if (!node.is_string()) refuse(node, key, "must be a string");
+    return **node.as_string();
+}
+
+std::vector<const toml::table*> SettingsReader::tables(const toml::table& file,
+                                                       const std::string& key,
+                                                       const std::string& form,
+                                                       std::size_t most) const {
+    std::vector<const toml::table*> found;
+    if (const toml::node_view entries = file[key]) {
+        const toml::array* list = entries.as_array();
+        if (!list || !list->is_array_of_tables())
+            refuse(*entries.node(), key, "must be tables, " + form);
+        for (const toml::node& entry : *list) {
+            if (found.size() == most)
+                refuse(entry, key,
+                       "is one " + form + " too many: " + std::to_string(most) +
+                           " is the most a mixer takes");
+            found.push_back(entry.as_table());
+        }
+    }
+    return found;
+}
+
+std::variant<Settings, std::string> ReadSettings(const std::string& path, bool required,
+                                                 const std::vector<SettingsTable>& tables) {
     const auto said = [](const std::string& line) { return Printable(line, Shown::OnATerminal); };
     std::error_code missing;
     if (!std::filesystem::exists(path, missing)) {
@@ -416,12 +282,12 @@ std::variant<Settings, std::string> ReadSettings(const std::string& path, bool r
         return said(path + ": is larger than 1 MiB, far more than any mixer's settings");
     try {
         const toml::table file = toml::parse(text, path);
-        return Reader(path).read(file);
+        return ChannelsReader(path, tables).read(file);
     } catch (const toml::parse_error& error) {
         const std::string key = KeyAt(text, error.source().begin.line);
         return said(Where(path, error.source()) + ": " + (key.empty() ? "" : key + ": ") +
                     std::string(error.description()));
-    } catch (const Fault& fault) {
+    } catch (const SettingsFault& fault) {
         return said(fault.message);
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "OscPacket.h"
-#include "mixer/Settings.h"
+#include "OscSettings.h"
 
 namespace mixer::osc {
 
