@@ -34,6 +34,7 @@ struct Guard {
     // Guarded by Mutex from here on; PassedOn is set once, before any message can read it.
     QtMessageHandler PassedOn = nullptr;
     bool Holding = false;
+    QString Platform;  // the one asked for, while holding; empty for Qt's default
     std::vector<HeldMessage> Held;
 #if QT_CONFIG(xcb)
     xcb_connection_t* X11 = nullptr;  // while the application lives
@@ -81,7 +82,8 @@ void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Me
         if (State.Holding) {
             // Qt gives up on its platform with a fatal message; our line says why instead.
             if (Type == QtFatalMsg)
-                EndWith(State.Program, "cannot open a display: " + PlatformFailure(State.Held));
+                EndWith(State.Program, "cannot open a display: " +
+                                           PlatformFailure(State.Held, Message, State.Platform));
             State.Held.push_back({Type, Message});
             return;
         }
@@ -148,6 +150,10 @@ void Watch(Guard& State) {
     {
         const std::lock_guard Lock(State.Mutex);
         const QString Platform = QGuiApplication::platformName();
+        // A platform that started but found no screen (linuxfb without a framebuffer) would
+        // abort at the first window; the one line says so now, with what Qt said meanwhile.
+        if (QGuiApplication::screens().isEmpty())
+            EndWith(State.Program, "cannot open a display: " + NoScreen(Platform, State.Held));
 #if QT_CONFIG(xcb)
         if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             State.X11 = X11->connection();
@@ -207,6 +213,7 @@ void GuardDisplayWhile(const std::string& Program, int ArgumentCount, char** Arg
     {
         const std::lock_guard Lock(State.Mutex);
         State.Holding = true;
+        State.Platform = QString::fromStdString(PlatformNamed(ArgumentCount, Arguments));
     }
     {
         const AnswerDeadline Deadline(

@@ -25,9 +25,17 @@ QString CauseFor(const QString& Plugin, const QString& Reason) {
            (Reason.isEmpty() ? QString() : ": " + Reason);
 }
 
+// Qt's own words, without the exclamation it sometimes ends them with.
+QString QtSaid(QString Message) {
+    Message = Message.trimmed();
+    while (Message.endsWith('!') || Message.endsWith('.')) Message.chop(1);
+    return Message;
+}
+
 }  // namespace
 
-QString PlatformFailure(const std::vector<HeldMessage>& Held) {
+QString PlatformFailure(const std::vector<HeldMessage>& Held, const QString& Fatal,
+                        const QString& Platform) {
     static const QRegularExpression Missing(
         R"re(^Could not find the Qt platform plugin "([^"]*)")re");
     static const QRegularExpression Unloadable(
@@ -43,5 +51,17 @@ QString PlatformFailure(const std::vector<HeldMessage>& Held) {
             Causes << CauseFor(Found.captured(1), Reason);
         }
     }
-    return Causes.isEmpty() ? QStringLiteral("no window system answers") : Causes.join("; ");
+    if (!Causes.isEmpty()) return Causes.join("; ");
+    if (!QtSaid(Fatal).isEmpty())
+        return "the Qt platform plugin " + (Platform.isEmpty() ? "" : "\"" + Platform + "\" ") +
+               "cannot start: " + QtSaid(Fatal);
+    return QStringLiteral("no window system answers");
+}
+
+QString NoScreen(const QString& Platform, const std::vector<HeldMessage>& Held) {
+    QStringList Said;
+    for (const HeldMessage& Message : Held)
+        if (Message.Type != QtDebugMsg && Message.Type != QtInfoMsg) Said << QtSaid(Message.Text);
+    return "the Qt platform plugin \"" + Platform + "\" has no screen" +
+           (Said.isEmpty() ? QString() : ": " + Said.join("; "));
 }

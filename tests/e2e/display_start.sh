@@ -54,6 +54,18 @@ expect_one_line "a platform plugin that does not exist" \
 expect_one_line "Wayland named while an X server answers" \
     "no Wayland compositor answers at WAYLAND_DISPLAY=nothing-here" \
     env QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nothing-here "$program"
+# A panel's own platforms, on a machine with neither a DRM device nor a framebuffer, as these
+# are: Qt's own cause in the one line.
+if compgen -G '/dev/dri/card*' >/dev/null || [[ -e /dev/fb0 ]]; then
+    echo "skipped: eglfs and linuxfb, since this machine has a DRM device or a framebuffer"
+else
+    expect_one_line "eglfs with no DRM device" \
+        'the Qt platform plugin "eglfs" cannot start: Could not find DRM device' \
+        "${none[@]}" QT_QPA_PLATFORM=eglfs "$program"
+    expect_one_line "linuxfb with no framebuffer" \
+        'the Qt platform plugin "linuxfb" has no screen: *Failed to initialize screen' \
+        "${none[@]}" QT_QPA_PLATFORM=linuxfb "$program"
+fi
 
 ((bound > 0)) || finish
 # Both silent displays at once: each case waits out the whole bound.

@@ -86,7 +86,9 @@ TEST(DisplayGuardDeathTest, ThreadsGivingUpAtOnceEndTheProcessWithOneLine) {
                 for (std::thread& Thread : Threads) Thread.join();
             });
         },
-        testing::ExitedWithCode(1), "^guarded: cannot open a display: no window system answers\n$");
+        testing::ExitedWithCode(1),
+        "^guarded: cannot open a display: the Qt platform plugin (\"[a-z]+\" )?cannot start: "
+        "the platform gave up\n$");
 }
 
 }  // namespace
