@@ -121,6 +121,9 @@ Window {
                 background: Rectangle {
                     color: "#2a2d34"
                     radius: 6
+                    // The keyboard's fader: Tab moves it, Up and Down held move its level.
+                    border.width: fader.activeFocus ? 3 : 0
+                    border.color: "#4da3ff"
                     // Drawn once and kept: a flood of levels repaints only where handles move.
                     layer.enabled: true
                     Rectangle {

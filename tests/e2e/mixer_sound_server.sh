@@ -38,6 +38,15 @@ sleep 0.5
 kill "$subscriber"
 wait "$subscriber" 2>/dev/null
 
+# The keyboard: Tab gives the first fader the focus, which it shows.
+focus_ring() { [[ $(convert "$1" -crop "1x200+$((X + 12 + 72 * ($2 - 1) + 1))+$((Y + 100))" +repage txt:- |
+    grep -ci '#4DA3FF') -gt 100 ]]; }
+xdotool windowfocus --sync "$WINDOW" key Tab
+focused() { screenshot "$SESSION_DIR/focus.png"; focus_ring "$SESSION_DIR/focus.png" 1; }
+check_that "Tab gives the first fader the focus, and it shows" wait_for 5 focused
+second_unfocused() { ! focus_ring "$SESSION_DIR/focus.png" 2; }
+check_that "and the second shows none" second_unfocused
+
 # 1. Opening writes nothing.
 check_equal "the sink's volume is unchanged after the start" "-20.00" "$(sink_db stage)"
 check_none "and no sink changed while it started" "$(grep "'change' on sink #" "$SESSION_DIR/events.log")"
