@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     engine.load(QUrl(QStringLiteral("qrc:/TarvelloMixer/Main.qml")));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return 1;
+    window->resize(8 * 72 + 24, 480);
+    window->show();
     strips.start();
     if (mode == "rest") return QGuiApplication::exec();
 

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return 1;
     window->resize(strips * 72 + 24, 480);
+    window->show();
     model.start();
     const auto cleanUp = [&device] {
         device.kill();

@@ -9,9 +9,8 @@ import TarvelloMixer
 Window {
     id: window
     title: "Tarvello mixer"
-    width: Math.max(strips.count, 4) * (stripWidth + 12) + 24
-    height: 480
-    visible: true
+    // Its size is the program's to choose before it shows it, then the user's or the screen's:
+    // never the strips', which come and go.
     color: "#1b1d22"
 
     // The strips, as the program made them from its settings and its backends.

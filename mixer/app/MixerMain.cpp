@@ -5,9 +5,11 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -33,6 +35,24 @@ QString DefaultSettingsPath() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty()) config = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
     return config + QStringLiteral("/tarvello/mixer.toml");
+}
+
+// The first size fits the strips there are, eight at the least, within the room the screen
+// has; from then on the size is the user's, or the screen's. Full screen is the whole screen
+// wherever it is asked, under X with no window manager too, where Qt's request goes unheard.
+void ShowWindow(QQuickWindow& window, int strips, bool fullScreen) {
+    const QScreen& screen = *window.screen();
+    if (fullScreen) {
+        window.setGeometry(screen.geometry());
+        window.showFullScreen();
+        return;
+    }
+    const QRect room = screen.availableGeometry();
+    const int stripPitch =
+        static_cast<int>(std::ceil(window.property("stripWidth").toDouble())) + 12;
+    const int wanted = std::max(strips, 8) * stripPitch + 24;
+    window.resize(std::min(wanted, room.width()), std::min(480, room.height()));
+    window.show();
 }
 
 // Every kind of backend the mixer has: a new one is its folder and a line here.
@@ -126,7 +146,7 @@ int main(int argc, char** argv) {
                        ? nullptr
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
-    if (parser.isSet(fullScreen)) window->showFullScreen();
+    ShowWindow(*window, strips.rowCount(), parser.isSet(fullScreen));
 #ifdef __GLIBC__
     // Strips that go free their memory, but the C library keeps it for the process until
     // told: a burst of streams that came and went would hold the panel at its largest.

@@ -202,6 +202,14 @@ sleep 0.3
 check_equal "lowering it is never the danger" "-20.00" "$(sink_db stage)"
 close_program "$close_request"
 
+# Full screen, under X with no window manager, where Qt's own request goes unheard: the whole
+# screen, and still so five seconds on, once the strips have come.
+start_mixer "$SESSION_DIR/full.log" --fullscreen || fail "the full-screen window appears"
+sleep 5
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+check_equal "--fullscreen fills the screen, and stays so" "0 0 1024 768" "$X $Y $WIDTH $HEIGHT"
+close_program "$close_request"
+
 # Where Qt's event loop is not GLib's, the window says why it has no sound server.
 mixer_environment=(QT_QUICK_BACKEND=software QT_NO_GLIB=1)
 start_mixer "$SESSION_DIR/no_glib.log" || fail "the mixer's window appears without GLib's loop"
