@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# tarvello-mixer with every device shown while 2000 streams come and go, 50 at a time, as
+# tarvello-mixer with every device shown while ROUNDS × 50 streams come and go, 50 at a time, as
 # applications start and end on a busy desktop: once they are gone, the mixer's memory is
 # back within GROWTH_KIB of where it was before the first came, and it still shows one strip
 # per stream while they are there. GROWTH_KIB "unbounded" reads the memory without holding it
 # to a bound, for a build whose allocator keeps what is freed (AddressSanitizer's quarantine);
 # its leak check at the exit has the last word there.
-# Usage: tests/e2e/mixer_churn.sh MIXER CLOSE_REQUEST GROWTH_KIB
+# Usage: tests/e2e/mixer_churn.sh MIXER CLOSE_REQUEST GROWTH_KIB ROUNDS
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/xsession.sh
@@ -16,7 +16,7 @@ source "$here/../../scripts/soundserver.sh"
 source "$here/../support/checks.sh"
 # shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
-mixer=$1 close_request=$2 growth_kib=$3
+mixer=$1 close_request=$2 growth_kib=$3 rounds=$4
 players=()
 at_exit 'for each in "${players[@]}"; do end_daemon "$each"; done'
 
@@ -46,7 +46,7 @@ play_fifty() {
     done
     [[ $(streams) -ge 50 ]]
 }
-for round in $(seq 40); do
+for round in $(seq "$rounds"); do
     players=()
     wait_for 10 play_fifty || fail "round $round: fifty streams play"
     if ((round == 1)); then
