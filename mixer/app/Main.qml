@@ -63,7 +63,7 @@ Window {
             required property double level
             required property bool available
             required property bool muted
-            required property bool offline
+            required property string absence
             required property string iconName
             required property double ceiling
             required property stripProfile profile
@@ -153,11 +153,14 @@ Window {
             }
             Text {
                 objectName: "readout" + strip.index
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 width: parent.width
                 textFormat: Text.PlainText
-                text: strip.offline ? "offline"
-                    : strip.muted ? "muted"
-                    : isFinite(strip.level) ? strip.level.toFixed(1) + " dB" : "-∞ dB"
+                // A state in words, never as a level: "-∞ dB" is silence and nothing else.
+                text: strip.absence !== "" ? strip.absence
+                    : (strip.muted ? "muted · " : "")
+                      + (isFinite(strip.level) ? strip.level.toFixed(1) + " dB" : "-∞ dB")
                 color: "#8a90a0"
                 font.pixelSize: 12
                 horizontalAlignment: Text.AlignHCenter

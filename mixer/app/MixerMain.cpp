@@ -122,14 +122,15 @@ int main(int argc, char** argv) {
     application->setApplicationName(QString::fromStdString(program));
     application->setDesktopFileName(QStringLiteral("example.kelvesh.TarvelloMixer"));
     const auto& settings = std::get<mixer::Settings>(read);
-    mixer::StripModel strips(settings);
-    mixer::BackendOptions options;
-    options.server = parser.value(server).toStdString();
-    options.iterateEventLoopOnce = [] { QCoreApplication::processEvents(); };
-    options.log = [](const std::string& line) {
+    const auto log = [](const std::string& line) {
         std::fprintf(stderr, "tarvello-mixer: %s\n",
                      mixer::Printable(line, mixer::Shown::OnATerminal).c_str());
     };
+    mixer::StripModel strips(settings, log);
+    mixer::BackendOptions options;
+    options.server = parser.value(server).toStdString();
+    options.iterateEventLoopOnce = [] { QCoreApplication::processEvents(); };
+    options.log = log;
     backends.makeBackends(
         settings, options,
         [&strips](const mixer::Console::BackendMaker& make, const std::string& network) {

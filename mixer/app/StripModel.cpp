@@ -18,8 +18,8 @@ QString InTheWindow(const std::string& text) {
 
 }  // namespace
 
-StripModel::StripModel(Settings settings, QObject* parent)
-    : QAbstractListModel(parent), m_console(std::move(settings), *this) {
+StripModel::StripModel(Settings settings, Console::Log log, QObject* parent)
+    : QAbstractListModel(parent), m_console(std::move(settings), *this, std::move(log)) {
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &StripModel::nextFrame);
@@ -56,7 +56,7 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 QHash<int, QByteArray> StripModel::roleNames() const {
     return {{Label, "label"}, {Level, "level"},     {Available, "available"},
             {Muted, "muted"}, {Ceiling, "ceiling"}, {IconName, "iconName"},
-            {Kind, "kind"},   {Offline, "offline"}, {Profile, "profile"}};
+            {Kind, "kind"},   {Absence, "absence"}, {Profile, "profile"}};
 }
 
 QVariant StripModel::data(const QModelIndex& index, int role) const {
@@ -87,8 +87,18 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
                     return QStringLiteral("network");
             }
             return {};
-        case Offline:
-            return m_console.isOffline(row);
+        case Absence:
+            switch (m_console.absence(row)) {
+                case Console::Absence::None:
+                    return QString();
+                case Console::Absence::Offline:
+                    return QStringLiteral("offline");
+                case Console::Absence::NoServer:
+                    return QStringLiteral("no server");
+                case Console::Absence::NotFound:
+                    return QStringLiteral("not found");
+            }
+            return {};
         case Profile:
             return QVariant::fromValue(StripProfile::Of(strip.settings.profile));
         default:
@@ -155,7 +165,7 @@ void StripModel::flushChanges() {
     for (const auto& [row, changes] : std::exchange(m_dirty, {})) {
         QList<int> roles;
         if (changes & LevelChanged) roles << Level;
-        if (changes & AvailabilityChanged) roles << Available << Offline;
+        if (changes & AvailabilityChanged) roles << Available << Absence;
         if (changes & DeviceChanged) roles << Label << Muted << IconName;
         const QModelIndex at = index(row);
         Q_EMIT dataChanged(at, at, roles);

@@ -33,11 +33,12 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
         Ceiling,
         IconName,
         Kind,
-        Offline,
+        // What stands in the place of a level: "offline", "no server", "not found", or nothing.
+        Absence,
         Profile  // a StripProfile
     };
 
-    explicit StripModel(Settings settings, QObject* parent = nullptr);
+    explicit StripModel(Settings settings, Console::Log log = {}, QObject* parent = nullptr);
     ~StripModel() override;
 
     using BackendMaker = Console::BackendMaker;

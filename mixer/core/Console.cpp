@@ -1,6 +1,7 @@
 #include "mixer/Console.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace mixer {
@@ -26,7 +27,7 @@ class Console::Source final : public BackendListener {
         m_console.devicePresent(m_number, device);
     }
     void deviceGone(const std::string& key) override { m_console.deviceGone(key); }
-    void devicesListed() override { m_console.devicesListed(); }
+    void devicesListed() override { m_console.devicesListed(m_number); }
     void connectionChanged(bool nowConnected, const std::string& saying) override {
         m_console.connectionChanged(m_number, nowConnected, saying);
     }
@@ -41,8 +42,12 @@ class Console::Source final : public BackendListener {
     std::size_t m_number;
 };
 
-Console::Console(Settings settings, ConsoleView& view, std::function<Clock::time_point()> clock)
-    : m_settings(std::move(settings)), m_view(view), m_clock(std::move(clock)) {
+Console::Console(Settings settings, ConsoleView& view, Log log,
+                 std::function<Clock::time_point()> clock)
+    : m_settings(std::move(settings)),
+      m_view(view),
+      m_log(std::move(log)),
+      m_clock(std::move(clock)) {
     for (const ChannelSettings& configured : m_settings.channels) {
         Strip strip;
         strip.settings = configured;
@@ -71,12 +76,41 @@ std::string Console::label(std::size_t row) const {
     return strip.settings.target;
 }
 
-bool Console::isOffline(std::size_t row) const {
+const Console::Source* Console::sourceFor(const Strip& strip) const {
+    const std::string network =
+        strip.settings.kind == ChannelSettings::Kind::Network ? strip.settings.target : "";
+    for (const auto& source : m_sources)
+        if (source->network == network) return source.get();
+    return nullptr;
+}
+
+Console::Absence Console::absence(std::size_t row) const {
     const Strip& strip = m_strips[row];
-    if (strip.settings.kind != ChannelSettings::Kind::Network) return false;
-    return std::any_of(m_sources.begin(), m_sources.end(), [&](const auto& source) {
-        return source->network == strip.settings.target && !source->connected;
-    });
+    const Source* source = sourceFor(strip);
+    const bool network = strip.settings.kind == ChannelSettings::Kind::Network;
+    if (network && source && !source->connected) return Absence::Offline;
+    if (strip.channel->isAvailable()) return Absence::None;
+    if (!source || !source->connected) return network ? Absence::Offline : Absence::NoServer;
+    return Absence::NotFound;
+}
+
+void Console::tellMissing(std::size_t source) const {
+    if (!m_log) return;
+    for (const Strip& strip : m_strips) {
+        if (strip.key || !strip.configured || sourceFor(strip) != m_sources[source].get() ||
+            strip.settings.kind == ChannelSettings::Kind::Network)
+            continue;
+        const bool sink = strip.settings.kind == ChannelSettings::Kind::Sink;
+        std::set<std::string> names;
+        for (const auto& [key, state] : m_present)
+            if (state.source == source && state.kind == strip.settings.kind)
+                names.insert(state.name);
+        std::string has;
+        for (const std::string& name : names) has += (has.empty() ? "" : ", ") + name;
+        m_log(strip.settings.origin + ": no " + (sink ? "sink" : "stream of an application") +
+              " \"" + strip.settings.target + "\"; the server has" +
+              (has.empty() ? std::string(" none") : ": " + has));
+    }
 }
 
 bool Console::isConnected() const {
@@ -181,6 +215,7 @@ int Console::rowFor(const DeviceState& device) {
 }
 
 void Console::devicePresent(std::size_t source, const DeviceState& device) {
+    m_present[device.key] = {source, device.kind, device.name};
     int row = rowOf(device.key);
     const bool known = row >= 0;
     if (!known) row = rowFor(device);
@@ -206,6 +241,7 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
 }
 
 void Console::deviceGone(const std::string& key) {
+    m_present.erase(key);
     if (m_hidden.erase(key)) {
         m_view.hiddenChanged();
         return;
@@ -247,7 +283,8 @@ void Console::showHidden() {
     devicePresent(shown.source, shown.device);
 }
 
-void Console::devicesListed() {
+void Console::devicesListed(std::size_t source) {
+    tellMissing(source);
     // Strips of devices that did not come back with the connection go.
     for (int row = static_cast<int>(m_strips.size()) - 1; row >= 0; --row) {
         const Strip& strip = m_strips[static_cast<std::size_t>(row)];
@@ -260,9 +297,13 @@ void Console::connectionChanged(std::size_t source, bool connected, const std::s
     Source& told = *m_sources[source];
     told.connected = connected;
     told.words = words;
-    if (!connected &&
-        std::erase_if(m_hidden, [&](const auto& hidden) { return hidden.second.source == source; }))
-        m_view.hiddenChanged();
+    if (!connected) {
+        std::erase_if(m_present,
+                      [&](const auto& present) { return present.second.source == source; });
+        if (std::erase_if(m_hidden,
+                          [&](const auto& hidden) { return hidden.second.source == source; }))
+            m_view.hiddenChanged();
+    }
     // Lost: the source's strips stay, disabled, to show the same devices when it is back.
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
         Strip& strip = m_strips[row];

@@ -104,8 +104,8 @@ std::string KeyAt(std::string_view text, std::uint32_t line) {
 // read by their own readers.
 class ChannelsReader final : public SettingsReader {
   public:
-    ChannelsReader(std::string path, const std::vector<SettingsTable>& tables)
-        : SettingsReader(std::move(path)), m_tables(tables) {}
+    ChannelsReader(const std::string& path, const std::vector<SettingsTable>& tables)
+        : SettingsReader(path), m_path(path), m_tables(tables) {}
 
     // The keys every channel may have, into Channel; false for a key that is not one of them.
     bool common(const std::string& key, const toml::node& node, ChannelSettings& channel) const {
@@ -189,6 +189,8 @@ class ChannelsReader final : public SettingsReader {
                                                  : ChannelSettings::Kind::Network;
                 channel.target = text(node, key);
                 if (channel.target.empty()) refuse(node, key, "must not be empty");
+                channel.origin =
+                    m_path + ":" + std::to_string(name.source().begin.line) + ": channel." + key;
                 if (key == "device" && !namesDevice(settings, channel.target))
                     refuse(node, key, "names no [[device]] of that name");
                 named = true;
@@ -213,6 +215,7 @@ class ChannelsReader final : public SettingsReader {
     }
 
   private:
+    std::string m_path;
     const std::vector<SettingsTable>& m_tables;
 };
 

@@ -1,7 +1,8 @@
 """The mixer's strips as assistive technology finds them over AT-SPI: a slider named by its
-channel at the server's level, whose value set travels there under the fader's rules.
+channel at the server's level, whose value set travels there under the fader's rules; and the
+words a strip shows in place of a level its device cannot give, WORDS.
 
-Usage: mixer_accessibility.py NAME LEVEL TARGET
+Usage: mixer_accessibility.py NAME LEVEL TARGET WORDS
 Prints one line per check, "ok ..." or "FAIL ...".
 """
 import sys
@@ -23,8 +24,21 @@ def slider_named(name):
     return None
 
 
+def text_reading(words):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(100):
+        for app in desktop:
+            if app is None or app.name != "tarvello-mixer":
+                continue
+            if pyatspi.findDescendant(app, lambda n: n.name == words and n.getRoleName() != "slider"):
+                return True
+        time.sleep(0.1)
+    return False
+
+
 def main():
-    name, level, target = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+    name, level, target, words = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+    print(("ok  " if text_reading(words) else "FAIL") + f" a strip reads {words!r}")
     slider = slider_named(name)
     if slider is None:
         print(f"FAIL a slider named {name!r}")

@@ -24,13 +24,19 @@ wait_for_socket "$XDG_RUNTIME_DIR/bus" || { fail "the session bus starts"; finis
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
 daemon /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_BACKEND=software "$mixer" >"$SESSION_DIR/program.log" 2>&1 &
+# A configured sink the server does not have: said in the log, and in words on its strip.
+printf '[[channel]]\nsink = "stage"\n\n[[channel]]\nsink = "NoSuchSink"\n' >"$SESSION_DIR/mixer.toml"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QUICK_BACKEND=software "$mixer" --config "$SESSION_DIR/mixer.toml" \
+    >"$SESSION_DIR/program.log" 2>&1 &
 PROGRAM_PID=$!
 wait_for_window '^Tarvello mixer$' 20 || { cat "$SESSION_DIR/program.log"; fail "the window appears"; finish; }
 # Debian's interpreter, for Debian's pyatspi.
 while read -r verdict what; do
     if [[ $verdict == ok ]]; then pass "$what"; else fail "$what"; fi
-done < <(/usr/bin/python3 "$here/mixer_accessibility.py" stage -20 -30)
+done < <(/usr/bin/python3 "$here/mixer_accessibility.py" stage -20 -30 "not found")
+check_that "the log names the setting and what the server has" grep -qF \
+    "tarvello-mixer: $SESSION_DIR/mixer.toml:5: channel.sink: no sink \"NoSuchSink\"; the server has: stage" \
+    "$SESSION_DIR/program.log"
 check_equal "and the server has it" "-30.00" "$(sink_db stage)"
 kill "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null

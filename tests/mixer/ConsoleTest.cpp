@@ -54,7 +54,9 @@ mixer::DeviceState Device(mixer::ChannelSettings::Kind Kind, std::uint64_t Order
 
 struct ConsoleRig {
     explicit ConsoleRig(mixer::Settings Settings = {})
-        : Strips(std::move(Settings), View, [this] { return Now; }) {
+        : Strips(
+              std::move(Settings), View, [this](const std::string& Line) { Log.push_back(Line); },
+              [this] { return Now; }) {
         Strips.addBackend([this](mixer::BackendListener& Listener) {
             auto Made = std::make_unique<SentLevels>(Listener);
             Sound = Made.get();
@@ -66,6 +68,7 @@ struct ConsoleRig {
     mixer::BackendListener& Server() const { return Sound->Listener; }
 
     mixer::Console::Clock::time_point Now{10s};
+    std::vector<std::string> Log;
     Told View;
     mixer::Console Strips;
     SentLevels* Sound = nullptr;
@@ -134,6 +137,37 @@ TEST(Console, TheGuardAnswersAtOnceAndThenOnceAFrame) {
     Rig.Strips.nextFrame();
     EXPECT_EQ(Rig.Sound->Sent.size(), 3u);  // the one at once, and no more
     EXPECT_EQ(Rig.Strips.strip(0).channel->shownLevel(), -30);
+}
+
+// A configured device the server does not have: "not found" in its place, and once the
+// server has listed its devices, one line naming the setting and what the server has.
+TEST(Console, AConfiguredDeviceTheServerLacksIsNotFoundAndSaidOnceListed) {
+    mixer::Settings Settings;
+    mixer::ChannelSettings Missing;
+    Missing.target = "NoSuchSink";
+    Missing.origin = "mixer.toml:2: channel.sink";
+    mixer::ChannelSettings Stage;
+    Stage.target = "Stage";
+    mixer::ChannelSettings Player;
+    Player.kind = Kind::Stream;
+    Player.target = "mpv";
+    Player.origin = "mixer.toml:6: channel.stream";
+    Settings.channels = {Missing, Stage, Player};
+    ConsoleRig Rig(Settings);
+    Rig.Server().devicePresent(Device(Kind::Sink, 1, "Stage", -20));
+    Rig.Server().devicePresent(Device(Kind::Sink, 2, "Monitors", -20));
+    Rig.Server().devicesListed();
+    EXPECT_EQ(Rig.Log, (std::vector<std::string>{
+                           "mixer.toml:2: channel.sink: no sink \"NoSuchSink\"; the server has: "
+                           "Monitors, Stage",
+                           "mixer.toml:6: channel.stream: no stream of an application \"mpv\"; "
+                           "the server has none"}));
+    using Absence = mixer::Console::Absence;
+    EXPECT_EQ(Rig.Strips.absence(0), Absence::NotFound);
+    EXPECT_EQ(Rig.Strips.absence(1), Absence::None);
+    Rig.Server().connectionChanged(false, "gone");
+    EXPECT_EQ(Rig.Strips.absence(0), Absence::NoServer);
+    EXPECT_EQ(Rig.Strips.absence(1), Absence::NoServer);
 }
 
 TEST(Console, ARowThatIsNoStripsIsNothing) {

@@ -28,6 +28,7 @@ TEST(Settings, ChannelsTakeTheDefaultsAndTheirOwnKeys) {
     EXPECT_EQ(Stage.label, "Stage left");
     EXPECT_EQ(Stage.kind, mixer::ChannelSettings::Kind::Sink);
     EXPECT_EQ(Stage.target, "alsa_output.stage");
+    EXPECT_EQ(Stage.origin, File.Path + ":9: channel.sink");
     EXPECT_EQ(Stage.ceiling, -6);
     EXPECT_TRUE(Stage.guard);
     EXPECT_EQ(Stage.profile.slowUpRate, 0.2);

@@ -249,8 +249,8 @@ TEST(StripModel, ANetworkDeviceThatDoesNotAnswerTakesOnlyItsOwnStrips) {
     Desk.Listener.devicePresent(Strip3);
     EXPECT_EQ(Rig.Strips.rowCount(), 3);
     EXPECT_EQ(Rig.At(1, mixer::StripModel::Level).toDouble(), -12);
-    EXPECT_FALSE(Rig.At(1, mixer::StripModel::Offline).toBool());
-    EXPECT_TRUE(Rig.At(2, mixer::StripModel::Offline).toBool());
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Absence).toString(), "");
+    EXPECT_EQ(Rig.At(2, mixer::StripModel::Absence).toString(), "offline");
     EXPECT_EQ(Rig.At(1, mixer::StripModel::Kind).toString(), "network");
 
     Rig.Strips.moved(1, -11);
@@ -261,7 +261,7 @@ TEST(StripModel, ANetworkDeviceThatDoesNotAnswerTakesOnlyItsOwnStrips) {
     Desk.Listener.connectionChanged(false, "desk does not answer");
     EXPECT_TRUE(Rig.At(0, mixer::StripModel::Available).toBool());
     EXPECT_FALSE(Rig.At(1, mixer::StripModel::Available).toBool());
-    EXPECT_TRUE(Rig.At(1, mixer::StripModel::Offline).toBool());
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Absence).toString(), "offline");
     Rig.Strips.moved(1, -5);  // nothing goes to a device that is away
     EXPECT_EQ(Desk.Sent.size(), 1u);
     Desk.Listener.connectionChanged(true, "");

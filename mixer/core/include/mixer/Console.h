@@ -63,7 +63,10 @@ class Console {
         Clock::time_point pacedAt{};
     };
 
-    Console(Settings settings, ConsoleView& view,
+    using Log = std::function<void(const std::string&)>;
+
+    // Log: a line for whoever runs the program, such as a configured device the server lacks.
+    Console(Settings settings, ConsoleView& view, Log log = {},
             std::function<Clock::time_point()> clock = &Clock::now);
     ~Console();
     Console(const Console&) = delete;
@@ -79,8 +82,13 @@ class Console {
     const Strip& strip(std::size_t row) const { return m_strips[row]; }
     // What a strip is called: its label, or its device's description, or its target.
     std::string label(std::size_t row) const;
+    // What stands in a strip's place of a level, when it has none to show: its network device
+    // does not answer; the server of its device does not; or the server answers but has no
+    // such device.
+    enum class Absence { None, Offline, NoServer, NotFound };
+    Absence absence(std::size_t row) const;
     // A network strip whose device does not answer.
-    bool isOffline(std::size_t row) const;
+    bool isOffline(std::size_t row) const { return absence(row) == Absence::Offline; }
     std::size_t hiddenCount() const { return m_hidden.size(); }
 
     // Whether every backend's server or device answers, and what those that do not say, a
@@ -105,7 +113,7 @@ class Console {
 
     void devicePresent(std::size_t source, const DeviceState& device);
     void deviceGone(const std::string& key);
-    void devicesListed();
+    void devicesListed(std::size_t source);
     void connectionChanged(std::size_t source, bool connected, const std::string& words);
 
     int rowOf(const std::string& key) const;
@@ -115,14 +123,25 @@ class Console {
     void sendPaced(int row);
     void sendFrom(int row);
     void renumberFrom(std::size_t row);
+    // The backend a strip's device would come from: its network device's, or the server's.
+    const Source* sourceFor(const Strip& strip) const;
+    // Says which configured devices the server, just listed, does not have.
+    void tellMissing(std::size_t source) const;
     static bool SortsBefore(const DeviceState& a, const DeviceState& b);
 
     Settings m_settings;
     ConsoleView& m_view;
+    Log m_log;
     std::function<Clock::time_point()> m_clock;
     std::vector<Strip> m_strips;
     std::map<std::string, std::size_t> m_rows;  // the row of each device's key
     std::map<std::string, Hidden> m_hidden;     // by key
+    struct Present {
+        std::size_t source;
+        ChannelSettings::Kind kind;
+        std::string name;
+    };
+    std::map<std::string, Present> m_present;  // every device told, shown or not, by key
     int m_sendsDue = 0;
     // Last, so that the backends go first: they may still tell the strips as they go.
     std::vector<std::unique_ptr<Source>> m_sources;

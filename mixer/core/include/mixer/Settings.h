@@ -18,6 +18,8 @@ struct ChannelSettings {
 
     std::string label;  // empty: the device's description or the application's name
     Kind kind = Kind::Sink;
+    // Where the settings name its device, "FILE:LINE: channel.sink", for what is said of it.
+    std::string origin;
     // A sink's server name, a stream's application name, or a network device's name.
     std::string target;
     int strip = 0;       // on a network device: the strip's or the channel's number
