@@ -2,9 +2,7 @@
 # tarvello-mixer with every device shown while ROUNDS × 50 streams come and go, 50 at a time, as
 # applications start and end on a busy desktop: once they are gone, the mixer's memory is
 # back within GROWTH_KIB of where it was before the first came, and it still shows one strip
-# per stream while they are there. GROWTH_KIB "unbounded" reads the memory without holding it
-# to a bound, for a build whose allocator keeps what is freed (AddressSanitizer's quarantine);
-# its leak check at the exit has the last word there.
+# per stream while they are there.
 # Usage: tests/e2e/mixer_churn.sh MIXER CLOSE_REQUEST GROWTH_KIB ROUNDS
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -65,12 +63,8 @@ check_that "and so are their strips" wait_for 10 one_strip
 # The mixer gives its freed memory back two seconds after the last strip went.
 sleep 3
 after=$(resident_kib)
-if [[ $growth_kib == unbounded ]]; then
-    echo "its memory: $before KiB before, $after KiB after"
-else
-    check_that "its memory is back within $growth_kib KiB of where it began: $before KiB, then $after KiB" \
-        test "$after" -le "$((before + growth_kib))"
-fi
+check_that "its memory is back within $growth_kib KiB of where it began: $before KiB, then $after KiB" \
+    test "$after" -le "$((before + growth_kib))"
 
 close_program "$close_request"
 check_equal "the mixer ends well when its window is closed" 0 "$CLOSED_STATUS"
