@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -152,7 +153,7 @@ void Watch(Guard& State) {
         const QString Platform = QGuiApplication::platformName();
         // A platform that started but found no screen (linuxfb without a framebuffer) would
         // abort at the first window; the one line says so now, with what Qt said meanwhile.
-        if (QGuiApplication::screens().isEmpty())
+        if (qGuiApp && QGuiApplication::screens().isEmpty())
             EndWith(State.Program, "cannot open a display: " + NoScreen(Platform, State.Held));
 #if QT_CONFIG(xcb)
         if (auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
@@ -209,6 +210,11 @@ void CheckLeaksBeforeLibrariesEnd() {
 
 void GuardDisplayWhile(const std::string& Program, int ArgumentCount, char** Arguments,
                        const std::function<void()>& Connect) {
+#ifndef _WIN32
+    // A write to a display that has just gone would end the process with SIGPIPE before the
+    // connection could tell it broke: the write fails instead, and the one line follows.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     Guard& State = Install(Program);
     {
         const std::lock_guard Lock(State.Mutex);

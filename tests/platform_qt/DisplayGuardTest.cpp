@@ -5,10 +5,15 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 // Qt's messages from threads that talk all through the application's start, and threads that
 // give up at once: each message reaches the handler that was there before exactly once and in
@@ -73,6 +78,21 @@ TEST(DisplayGuard, PassesEveryMessageOnOnceInEachThreadsOrderAcrossTheStart) {
     }
     for (int Talker = 0; Talker < Talkers; ++Talker) EXPECT_EQ(Next[Talker], Said[Talker].load());
 }
+
+#ifndef _WIN32
+// A display gone mid-write must end with the one line, not with SIGPIPE: once the guard is
+// in, a write to a closed pipe fails where it would have ended the process.
+TEST(DisplayGuard, AWriteToAClosedConnectionFailsInsteadOfEndingTheProcess) {
+    int ArgumentCount = 1;
+    GuardDisplayWhile("guarded", ArgumentCount, Arguments, [] {});
+    int Ends[2];
+    ASSERT_EQ(pipe(Ends), 0);
+    close(Ends[0]);
+    EXPECT_EQ(write(Ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    close(Ends[1]);
+}
+#endif
 
 TEST(DisplayGuardDeathTest, ThreadsGivingUpAtOnceEndTheProcessWithOneLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
