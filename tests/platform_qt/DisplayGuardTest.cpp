@@ -83,8 +83,13 @@ TEST(DisplayGuard, PassesEveryMessageOnOnceInEachThreadsOrderAcrossTheStart) {
 // A display gone mid-write must end with the one line, not with SIGPIPE: once the guard is
 // in, a write to a closed pipe fails where it would have ended the process.
 TEST(DisplayGuard, AWriteToAClosedConnectionFailsInsteadOfEndingTheProcess) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QThread::currentThread();
     int ArgumentCount = 1;
-    GuardDisplayWhile("guarded", ArgumentCount, Arguments, [] {});
+    std::unique_ptr<QGuiApplication> Application;
+    GuardDisplayWhile("guarded", ArgumentCount, Arguments, [&] {
+        Application = std::make_unique<QGuiApplication>(ArgumentCount, Arguments);
+    });
     int Ends[2];
     ASSERT_EQ(pipe(Ends), 0);
     close(Ends[0]);
