@@ -11,29 +11,25 @@ import time
 import pyatspi
 
 
-def slider_named(name):
+def find_in_mixer(matches):
+    """The first of the mixer's accessible objects that Matches, waiting up to 10 s for one."""
     desktop = pyatspi.Registry.getDesktop(0)
     for _ in range(100):
         for app in desktop:
-            if app is None or app.name != "tarvello-mixer":
-                continue
-            for slider in pyatspi.findAllDescendants(app, lambda n: n.getRoleName() == "slider"):
-                if slider.name == name:
-                    return slider
+            if app is not None and app.name == "tarvello-mixer":
+                found = pyatspi.findDescendant(app, matches)
+                if found is not None:
+                    return found
         time.sleep(0.1)
     return None
 
 
+def slider_named(name):
+    return find_in_mixer(lambda n: n.getRoleName() == "slider" and n.name == name)
+
+
 def text_reading(words):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for _ in range(100):
-        for app in desktop:
-            if app is None or app.name != "tarvello-mixer":
-                continue
-            if pyatspi.findDescendant(app, lambda n: n.name == words and n.getRoleName() != "slider"):
-                return True
-        time.sleep(0.1)
-    return False
+    return find_in_mixer(lambda n: n.name == words and n.getRoleName() != "slider") is not None
 
 
 def main():
