@@ -54,9 +54,10 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> StripModel::roleNames() const {
-    return {{Label, "label"}, {Level, "level"},     {Available, "available"},
-            {Muted, "muted"}, {Ceiling, "ceiling"}, {IconName, "iconName"},
-            {Kind, "kind"},   {Absence, "absence"}, {Profile, "profile"}};
+    return {{Label, "label"},     {Level, "level"},     {Available, "available"},
+            {Muted, "muted"},     {Ceiling, "ceiling"}, {IconName, "iconName"},
+            {Kind, "kind"},       {Absence, "absence"}, {Profile, "profile"},
+            {Section, "section"}, {Streams, "streams"}};
 }
 
 QVariant StripModel::data(const QModelIndex& index, int role) const {
@@ -101,6 +102,12 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
             return {};
         case Profile:
             return QVariant::fromValue(StripProfile::Of(strip.settings.profile));
+        case Section:
+            return InTheWindow(m_console.section(row));
+        case Streams:
+            return strip.configured && strip.settings.kind == ChannelSettings::Kind::Stream
+                       ? static_cast<int>(m_console.deviceCount(row))
+                       : 0;
         default:
             return {};
     }
@@ -166,7 +173,7 @@ void StripModel::flushChanges() {
         QList<int> roles;
         if (changes & LevelChanged) roles << Level;
         if (changes & AvailabilityChanged) roles << Available << Absence;
-        if (changes & DeviceChanged) roles << Label << Muted << IconName;
+        if (changes & DeviceChanged) roles << Label << Muted << IconName << Streams;
         const QModelIndex at = index(row);
         Q_EMIT dataChanged(at, at, roles);
     }

@@ -35,7 +35,10 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
         Kind,
         // What stands in the place of a level: "offline", "no server", "not found", or nothing.
         Absence,
-        Profile  // a StripProfile
+        Profile,  // a StripProfile
+        Section,  // "Outputs", "Applications", or a network device's name
+        // The streams a configured application's strip holds, 0 for any other strip.
+        Streams
     };
 
     explicit StripModel(Settings settings, Console::Log log = {}, QObject* parent = nullptr);

@@ -11,6 +11,26 @@ namespace {
 // Sets of a channel's own, the guard's, at most this often: about a frame.
 constexpr std::chrono::milliseconds pacing{16};
 
+// The configured channels section by section, each in the settings' order: outputs,
+// applications, then each network device's, in the order the settings first name them.
+std::vector<ChannelSettings> BySection(std::vector<ChannelSettings> channels) {
+    std::vector<std::string> networks;
+    for (const ChannelSettings& channel : channels)
+        if (channel.kind == ChannelSettings::Kind::Network &&
+            std::find(networks.begin(), networks.end(), channel.target) == networks.end())
+            networks.push_back(channel.target);
+    const auto place = [&networks](const ChannelSettings& channel) {
+        if (channel.kind != ChannelSettings::Kind::Network)
+            return static_cast<std::ptrdiff_t>(channel.kind);
+        return 2 + (std::find(networks.begin(), networks.end(), channel.target) - networks.begin());
+    };
+    std::stable_sort(channels.begin(), channels.end(),
+                     [&place](const ChannelSettings& a, const ChannelSettings& b) {
+                         return place(a) < place(b);
+                     });
+    return channels;
+}
+
 }  // namespace
 
 // One backend's side of the console: what it tells lands on its own strips.
@@ -48,6 +68,7 @@ Console::Console(Settings settings, ConsoleView& view, Log log,
       m_view(view),
       m_log(std::move(log)),
       m_clock(std::move(clock)) {
+    m_settings.channels = BySection(std::move(m_settings.channels));
     for (const ChannelSettings& configured : m_settings.channels) {
         Strip strip;
         strip.settings = configured;
@@ -74,6 +95,24 @@ std::string Console::label(std::size_t row) const {
     if (!strip.settings.label.empty()) return strip.settings.label;
     if (!strip.device.description.empty()) return strip.device.description;
     return strip.settings.target;
+}
+
+std::size_t Console::deviceCount(std::size_t row) const {
+    const Strip& strip = m_strips[row];
+    return strip.key ? 1 + strip.others.size() : 0;
+}
+
+std::string Console::section(std::size_t row) const {
+    const ChannelSettings& settings = m_strips[row].settings;
+    switch (settings.kind) {
+        case ChannelSettings::Kind::Sink:
+            return "Outputs";
+        case ChannelSettings::Kind::Stream:
+            return "Applications";
+        case ChannelSettings::Kind::Network:
+            return settings.target;
+    }
+    return {};
 }
 
 const Console::Source* Console::sourceFor(const Strip& strip) const {
@@ -125,10 +164,15 @@ std::vector<std::string> Console::status() const {
     return lines;
 }
 
-void Console::sendFrom(int row) {
+void Console::sendFrom(int row, Sending sending) {
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
-    if (const std::optional<double> level = strip.channel->takeOutgoing(); level && strip.key)
-        m_sources[strip.source]->backend->setLevel(*strip.key, *level);
+    const std::optional<double> level = strip.channel->takeOutgoing();
+    if (!level || !strip.key) return;
+    Backend& backend = *m_sources[strip.source]->backend;
+    backend.setLevel(*strip.key, *level);
+    for (const auto& [key, otherLevel] : strip.others)
+        if (sending == Sending::Fader || (otherLevel > *level && !SameLevel(otherLevel, *level)))
+            backend.setLevel(key, *level);
 }
 
 // Against a client that keeps raising the level, the guard's newest answer goes once a
@@ -145,7 +189,7 @@ void Console::sendPaced(int row) {
         return;
     }
     strip.pacedAt = now;
-    sendFrom(row);
+    sendFrom(row, Sending::Guard);
 }
 
 void Console::nextFrame() {
@@ -179,34 +223,50 @@ int Console::rowOf(const std::string& key) const {
 }
 
 void Console::renumberFrom(std::size_t row) {
-    for (; row < m_strips.size(); ++row)
-        if (m_strips[row].key) m_rows[*m_strips[row].key] = row;
+    for (; row < m_strips.size(); ++row) {
+        const Strip& strip = m_strips[row];
+        if (strip.key) m_rows[*strip.key] = row;
+        for (const auto& other : strip.others) m_rows[other.first] = row;
+    }
 }
 
-bool Console::SortsBefore(const DeviceState& a, const DeviceState& b) {
+// Kind by kind, a network device's strips together, each kind in its backend's order.
+bool Console::SortsBefore(const DeviceState& a, std::size_t aSource, const DeviceState& b,
+                          std::size_t bSource) {
     if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.kind == ChannelSettings::Kind::Network && aSource != bSource) return aSource < bSource;
     return a.order < b.order;
 }
 
 // The strip that shows a device new to the console: one waiting for it by its name
 // (configured, or left by a lost connection), or else a new one if every device has one and
 // there is room, or -1.
-int Console::rowFor(const DeviceState& device) {
+int Console::rowFor(std::size_t source, const DeviceState& device) {
+    int joined = -1;
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
         const Strip& strip = m_strips[row];
-        if (!strip.key && strip.settings.kind == device.kind &&
-            strip.settings.target == device.name && strip.settings.strip == device.strip)
-            return static_cast<int>(row);
+        if (strip.settings.kind != device.kind || strip.settings.target != device.name ||
+            strip.settings.strip != device.strip)
+            continue;
+        if (!strip.key) return static_cast<int>(row);
+        // A configured application's strip holds each of its streams.
+        if (joined < 0 && strip.configured && device.kind == ChannelSettings::Kind::Stream &&
+            strip.source == source)
+            joined = static_cast<int>(row);
     }
-    if (!m_settings.channels.empty() || m_strips.size() >= MostChannels) return -1;
+    if (joined >= 0 || !m_settings.channels.empty() || m_strips.size() >= MostChannels)
+        return joined;
     std::size_t row = 0;
-    while (row < m_strips.size() && SortsBefore(m_strips[row].device, device)) ++row;
+    while (row < m_strips.size() &&
+           SortsBefore(m_strips[row].device, m_strips[row].source, device, source))
+        ++row;
     Strip strip;
     strip.settings = m_settings.defaults;
     strip.settings.kind = device.kind;
     strip.settings.target = device.name;
     strip.channel = std::make_unique<Channel>(strip.settings.ceiling, strip.settings.guard);
     strip.device = device;
+    strip.source = source;
     m_view.stripAdding(static_cast<int>(row));
     m_strips.insert(m_strips.begin() + static_cast<std::ptrdiff_t>(row), std::move(strip));
     renumberFrom(row);
@@ -218,7 +278,7 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
     m_present[device.key] = {source, device.kind, device.name};
     int row = rowOf(device.key);
     const bool known = row >= 0;
-    if (!known) row = rowFor(device);
+    if (!known) row = rowFor(source, device);
     if (row < 0) {
         if (!m_settings.channels.empty()) return;
         if (m_hidden.insert_or_assign(device.key, Hidden{source, device}).second)
@@ -226,6 +286,10 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
         return;
     }
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (strip.key && *strip.key != device.key) {
+        otherPresent(row, device);
+        return;
+    }
     strip.device = device;
     if (known) {
         strip.channel->deviceLevel(device.levelDb);
@@ -240,6 +304,27 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
                                  (known ? 0U : ConsoleView::AvailabilityChanged));
 }
 
+// A further stream of a configured application: its level is the strip's to set, but a
+// guarded one raised above the ceiling elsewhere comes down at once, as the first does.
+void Console::otherPresent(int row, const DeviceState& device) {
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    const bool joined = strip.others.insert_or_assign(device.key, device.levelDb).second;
+    if (joined) m_rows[device.key] = static_cast<std::size_t>(row);
+    const Channel& channel = *strip.channel;
+    if (channel.guard() && device.levelDb > channel.ceiling() &&
+        !SameLevel(device.levelDb, channel.ceiling()))
+        m_sources[strip.source]->backend->setLevel(device.key, channel.ceiling());
+    if (joined) m_view.stripChanged(row, ConsoleView::DeviceChanged);
+}
+
+void Console::forget(Strip& strip) {
+    if (strip.key) m_rows.erase(*strip.key);
+    for (const auto& other : strip.others) m_rows.erase(other.first);
+    strip.key.reset();
+    strip.others.clear();
+    strip.channel->deviceGone();
+}
+
 void Console::deviceGone(const std::string& key) {
     m_present.erase(key);
     if (m_hidden.erase(key)) {
@@ -249,10 +334,23 @@ void Console::deviceGone(const std::string& key) {
     const int row = rowOf(key);
     if (row < 0) return;
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
-    if (strip.configured) {
+    if (strip.others.erase(key)) {
         m_rows.erase(key);
-        strip.key.reset();
-        strip.channel->deviceGone();
+        m_view.stripChanged(row, ConsoleView::DeviceChanged);
+        return;
+    }
+    if (!strip.others.empty()) {
+        // The application plays on: its next stream is the strip's.
+        const auto next = strip.others.begin();
+        m_rows.erase(key);
+        strip.key = next->first;
+        strip.channel->devicePresent(next->second);
+        strip.others.erase(next);
+        m_view.stripChanged(row, ConsoleView::LevelChanged | ConsoleView::DeviceChanged);
+        return;
+    }
+    if (strip.configured) {
+        forget(strip);
         m_view.stripChanged(row, ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged);
         return;
     }
@@ -265,6 +363,7 @@ void Console::remove(int row) {
     Strip& strip = m_strips[at];
     if (strip.sendDue) --m_sendsDue;
     if (strip.key) m_rows.erase(*strip.key);
+    for (const auto& other : strip.others) m_rows.erase(other.first);
     m_view.stripRemoving(row);
     m_strips.erase(m_strips.begin() + row);
     renumberFrom(at);
@@ -276,7 +375,9 @@ void Console::showHidden() {
     if (m_hidden.empty() || m_strips.size() >= MostChannels) return;
     auto first = m_hidden.begin();
     for (auto at = m_hidden.begin(); at != m_hidden.end(); ++at)
-        if (SortsBefore(at->second.device, first->second.device)) first = at;
+        if (SortsBefore(at->second.device, at->second.source, first->second.device,
+                        first->second.source))
+            first = at;
     const Hidden shown = first->second;
     m_hidden.erase(first);
     m_view.hiddenChanged();
@@ -307,11 +408,7 @@ void Console::connectionChanged(std::size_t source, bool connected, const std::s
     // Lost: the source's strips stay, disabled, to show the same devices when it is back.
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
         Strip& strip = m_strips[row];
-        if (!connected && strip.key && strip.source == source) {
-            m_rows.erase(*strip.key);
-            strip.key.reset();
-            strip.channel->deviceGone();
-        }
+        if (!connected && strip.key && strip.source == source) forget(strip);
         m_view.stripChanged(static_cast<int>(row),
                             ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged);
     }

@@ -170,6 +170,104 @@ TEST(Console, AConfiguredDeviceTheServerLacksIsNotFoundAndSaidOnceListed) {
     EXPECT_EQ(Rig.Strips.absence(1), Absence::NoServer);
 }
 
+// `stream = "paplay"` with two paplay streams: one strip moves both, the guard holds each, and
+// the strip stays while the application plays on, and after.
+TEST(Console, AConfiguredApplicationsStripHoldsEveryStreamOfIt) {
+    mixer::Settings Settings;
+    mixer::ChannelSettings Player;
+    Player.kind = Kind::Stream;
+    Player.target = "paplay";
+    Player.ceiling = -6;
+    Player.guard = true;
+    Settings.channels = {Player};
+    ConsoleRig Rig(Settings);
+    Rig.Server().devicePresent(Device(Kind::Stream, 1, "paplay", -20));
+    Rig.Server().devicePresent(Device(Kind::Stream, 2, "paplay", -30));
+    ASSERT_EQ(Rig.Strips.size(), 1u);
+    EXPECT_EQ(Rig.Strips.deviceCount(0), 2u);
+    EXPECT_EQ(Rig.Strips.strip(0).channel->shownLevel(), -20);
+    EXPECT_TRUE(Rig.Sound->Sent.empty());  // opening writes nothing
+
+    Rig.Strips.touchBegan(0);
+    Rig.Strips.moved(0, -12);
+    Rig.Strips.touchEnded(0);
+    using Sent = std::vector<std::pair<std::string, double>>;
+    EXPECT_EQ(Rig.Sound->Sent, (Sent{{"paplay#1", -12}, {"paplay#2", -12}}));
+    Rig.Server().devicePresent(Device(Kind::Stream, 1, "paplay", -12));
+    Rig.Server().devicePresent(Device(Kind::Stream, 2, "paplay", -12));
+    Rig.Sound->Sent.clear();
+
+    // Raised elsewhere, each comes back to the ceiling; a guard's set raises none.
+    Rig.Server().devicePresent(Device(Kind::Stream, 2, "paplay", 0));
+    EXPECT_EQ(Rig.Sound->Sent, (Sent{{"paplay#2", -6}}));
+    Rig.Server().devicePresent(Device(Kind::Stream, 2, "paplay", -40));
+    Rig.Server().devicePresent(Device(Kind::Stream, 1, "paplay", -1));
+    EXPECT_EQ(Rig.Sound->Sent, (Sent{{"paplay#2", -6}, {"paplay#1", -6}}));
+
+    Rig.Server().deviceGone("paplay#1");
+    EXPECT_EQ(Rig.Strips.deviceCount(0), 1u);
+    EXPECT_EQ(Rig.Strips.strip(0).channel->shownLevel(), -40);
+    Rig.Server().deviceGone("paplay#2");
+    ASSERT_EQ(Rig.Strips.size(), 1u);
+    EXPECT_EQ(Rig.Strips.absence(0), mixer::Console::Absence::NotFound);
+    // A new one after them all is the strip's first again.
+    Rig.Server().devicePresent(Device(Kind::Stream, 3, "paplay", -25));
+    EXPECT_EQ(Rig.Strips.deviceCount(0), 1u);
+    EXPECT_EQ(Rig.Strips.strip(0).channel->shownLevel(), -25);
+}
+
+// Outputs, then applications, then each network device's strips together, configured or
+// not; within a section, the settings' order or the backend's.
+TEST(Console, StripsStandSectionBySection) {
+    const auto Sections = [](const mixer::Console& Strips) {
+        std::vector<std::string> Shown;
+        for (std::size_t Row = 0; Row < Strips.size(); ++Row)
+            Shown.push_back(Strips.section(Row) + ":" + Strips.label(Row));
+        return Shown;
+    };
+    mixer::Settings Settings;
+    const auto Channel = [&Settings](Kind Of, const std::string& Target, const std::string& Label) {
+        mixer::ChannelSettings Made;
+        Made.kind = Of;
+        Made.target = Target;
+        Made.label = Label;
+        Settings.channels.push_back(Made);
+    };
+    Channel(Kind::Network, "desk", "Desk 1");
+    Channel(Kind::Stream, "mpv", "Player");
+    Channel(Kind::Sink, "stage", "Stage");
+    Channel(Kind::Network, "rack", "Rack 1");
+    Channel(Kind::Network, "desk", "Desk 2");
+    Channel(Kind::Sink, "monitors", "Monitors");
+    ConsoleRig Configured(Settings);
+    EXPECT_EQ(Sections(Configured.Strips),
+              (std::vector<std::string>{"Outputs:Stage", "Outputs:Monitors", "Applications:Player",
+                                        "desk:Desk 1", "desk:Desk 2", "rack:Rack 1"}));
+
+    ConsoleRig Every;
+    std::vector<mixer::BackendListener*> Networks;
+    for (const std::string Name : {"rack", "desk"})
+        Every.Strips.addBackend(
+            [&Networks](mixer::BackendListener& Listener) {
+                Networks.push_back(&Listener);
+                return std::make_unique<SentLevels>(Listener);
+            },
+            Name);
+    const auto Strip = [](const std::string& Network, std::uint64_t Number) {
+        mixer::DeviceState Made = Device(Kind::Network, Number, Network, -10);
+        Made.description = Network + " " + std::to_string(Number);
+        return Made;
+    };
+    Networks[1]->devicePresent(Strip("desk", 2));
+    Networks[0]->devicePresent(Strip("rack", 1));
+    Networks[1]->devicePresent(Strip("desk", 1));
+    Networks[0]->devicePresent(Strip("rack", 3));
+    Every.Server().devicePresent(Device(Kind::Sink, 1, "stage", -10));
+    EXPECT_EQ(Sections(Every.Strips),
+              (std::vector<std::string>{"Outputs:stage", "rack:rack 1", "rack:rack 3",
+                                        "desk:desk 1", "desk:desk 2"}));
+}
+
 TEST(Console, ARowThatIsNoStripsIsNothing) {
     ConsoleRig Rig;
     Rig.Server().devicePresent(Device(Kind::Sink, 1, "Stage", -20));

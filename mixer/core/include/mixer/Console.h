@@ -56,7 +56,10 @@ class Console {
         ChannelSettings settings;
         std::unique_ptr<Channel> channel;
         std::optional<std::string> key;  // the device it shows, while there is one
-        std::size_t source = 0;          // the backend of that device
+        // A configured application's further streams, by key, each with its newest level:
+        // they move with the strip, and its level is the first one's.
+        std::map<std::string, double> others;
+        std::size_t source = 0;  // the backend of that device
         DeviceState device;
         bool configured = false;
         bool sendDue = false;  // a set of the channel's own waits for the next frame
@@ -90,6 +93,12 @@ class Console {
     // A network strip whose device does not answer.
     bool isOffline(std::size_t row) const { return absence(row) == Absence::Offline; }
     std::size_t hiddenCount() const { return m_hidden.size(); }
+    // The devices a strip holds: one, or every stream of a configured application.
+    std::size_t deviceCount(std::size_t row) const;
+    // The part of the panel a strip stands in: "Outputs", "Applications", or its network
+    // device's name. The strips stand section by section, in this order, then each network
+    // device's in the order the settings name them.
+    std::string section(std::size_t row) const;
 
     // Whether every backend's server or device answers, and what those that do not say, a
     // line each.
@@ -117,17 +126,23 @@ class Console {
     void connectionChanged(std::size_t source, bool connected, const std::string& words);
 
     int rowOf(const std::string& key) const;
-    int rowFor(const DeviceState& device);
+    int rowFor(std::size_t source, const DeviceState& device);
     void remove(int row);
     void showHidden();
     void sendPaced(int row);
-    void sendFrom(int row);
+    // To every device of the strip; the guard's, only to those above it, since a guard
+    // never raises a level.
+    enum class Sending { Fader, Guard };
+    void sendFrom(int row, Sending sending = Sending::Fader);
+    void otherPresent(int row, const DeviceState& device);
+    void forget(Strip& strip);
     void renumberFrom(std::size_t row);
     // The backend a strip's device would come from: its network device's, or the server's.
     const Source* sourceFor(const Strip& strip) const;
     // Says which configured devices the server, just listed, does not have.
     void tellMissing(std::size_t source) const;
-    static bool SortsBefore(const DeviceState& a, const DeviceState& b);
+    static bool SortsBefore(const DeviceState& a, std::size_t aSource, const DeviceState& b,
+                            std::size_t bSource);
 
     Settings m_settings;
     ConsoleView& m_view;
