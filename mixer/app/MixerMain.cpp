@@ -21,6 +21,7 @@
 
 #include "DisplayGuard.h"
 #include "OscRegistration.h"
+#include "PointerHider.h"
 #include "PulseRegistration.h"
 #include "StripModel.h"
 #include "ThemeIcons.h"
@@ -48,8 +49,7 @@ void ShowWindow(QQuickWindow& window, int strips, bool fullScreen) {
         return;
     }
     const QRect room = screen.availableGeometry();
-    const int stripPitch =
-        static_cast<int>(std::ceil(window.property("stripWidth").toDouble())) + 12;
+    const int stripPitch = static_cast<int>(std::ceil(window.property("stripPitch").toDouble()));
     const int wanted = std::max(strips, 8) * stripPitch + 24;
     window.resize(std::min(wanted, room.width()), std::min(480, room.height()));
     window.show();
@@ -89,7 +89,11 @@ int main(int argc, char** argv) {
         QStringLiteral("SERVER"));
     const QCommandLineOption fullScreen(QStringLiteral("fullscreen"),
                                         QStringLiteral("Fill the screen, as a touch panel does."));
-    parser.addOptions({help, version, config, server, fullScreen});
+    const QCommandLineOption kiosk(
+        QStringLiteral("kiosk"),
+        QStringLiteral("Fill the screen and stay: a close request is ignored, a signal ends it, "
+                       "and the pointer hides once the screen is touched."));
+    parser.addOptions({help, version, config, server, fullScreen, kiosk});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "tarvello-mixer: %s\nSee tarvello-mixer --help.\n",
                      qPrintable(parser.errorText()));
@@ -97,7 +101,8 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(help)) {
         std::printf(
-            "Usage: tarvello-mixer [--config FILE] [--server SERVER] [--fullscreen]\n%s\n\n%s",
+            "Usage: tarvello-mixer [--config FILE] [--server SERVER] [--fullscreen | --kiosk]\n"
+            "%s\n\n%s",
             qPrintable(parser.applicationDescription()),
             qPrintable(parser.helpText().section(QLatin1Char('\n'), 2)));
         return 0;
@@ -139,7 +144,9 @@ int main(int argc, char** argv) {
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral(MIXER_QML_DIR));
-    engine.setInitialProperties({{QStringLiteral("mixer"), QVariant::fromValue(&strips)}});
+    const bool isKiosk = parser.isSet(kiosk);
+    engine.setInitialProperties({{QStringLiteral("mixer"), QVariant::fromValue(&strips)},
+                                 {QStringLiteral("kiosk"), isKiosk}});
     // The engine owns its image providers.
     engine.addImageProvider(QStringLiteral("icon"), new mixer::ThemeIcons);
     engine.load(QUrl(QStringLiteral("qrc:/TarvelloMixer/Main.qml")));
@@ -147,7 +154,8 @@ int main(int argc, char** argv) {
                        ? nullptr
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
-    ShowWindow(*window, strips.rowCount(), parser.isSet(fullScreen));
+    if (isKiosk) new mixer::PointerHider(*window);  // the window's child
+    ShowWindow(*window, strips.rowCount(), isKiosk || parser.isSet(fullScreen));
 #ifdef __GLIBC__
     // Strips that go free their memory, but the C library keeps it for the process until
     // told: a burst of streams that came and went would hold the panel at its largest.

@@ -14,6 +14,8 @@ source "$here/../../scripts/xsession.sh"
 source "$here/../../scripts/soundserver.sh"
 # shellcheck source=tests/support/checks.sh
 source "$here/../support/checks.sh"
+# shellcheck source=tests/e2e/mixer_window.sh
+source "$here/mixer_window.sh"
 mixer=$1 close_request=$2
 tone="" recorder=""
 at_exit 'end_daemon "$tone"; end_daemon "$recorder"'
@@ -55,7 +57,7 @@ pw-record --target stage -P '{ stream.capture.sink = true }' --latency 512 --for
     --rate 48000 --channels 1 "$SESSION_DIR/output.wav" &
 recorder=$!
 sleep 0.6
-xdotool mousemove "$((X + 42))" "$((Y + 40))" mousedown 1
+xdotool mousemove "$(column 1)" "$((Y + FADER_TOP + 4))" mousedown 1
 for _ in $(seq 100); do
     awk -v l="$(sink_db stage)" 'BEGIN { exit !(l >= -12) }' && break
     sleep 0.1

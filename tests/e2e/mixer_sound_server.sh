@@ -39,7 +39,7 @@ kill "$subscriber"
 wait "$subscriber" 2>/dev/null
 
 # The keyboard: Tab gives the first fader the focus, which it shows.
-focus_ring() { [[ $(convert "$1" -crop "1x200+$((X + 12 + 72 * ($2 - 1) + 1))+$((Y + 100))" +repage txt:- |
+focus_ring() { [[ $(convert "$1" -crop "1x200+$(($(fader_left "$2") + 1))+$((Y + 100))" +repage txt:- |
     grep -ci '#4DA3FF') -gt 100 ]]; }
 xdotool windowfocus --sync "$WINDOW" key Tab
 focused() { screenshot "$SESSION_DIR/focus.png"; focus_ring "$SESSION_DIR/focus.png" 1; }
@@ -52,10 +52,8 @@ check_equal "the sink's volume is unchanged after the start" "-20.00" "$(sink_db
 check_none "and no sink changed while it started" "$(grep "'change' on sink #" "$SESSION_DIR/events.log")"
 stage_top=$(handle_top "$SESSION_DIR/start.png" 1)
 monitors_top=$(handle_top "$SESSION_DIR/start.png" 2)
-fader_top=$((monitors_top - $(awk -v p="$(law level -40)" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }')))
-check_equal "it opens at the server's -20 dB" \
-    "$(awk -v p="$(law level -20)" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }')" \
-    "$((stage_top - fader_top))"
+fader_top=$((monitors_top - $(depth_of -40)))
+check_equal "it opens at the server's -20 dB" "$(depth_of -20)" "$((stage_top - fader_top))"
 
 # 3. A level set elsewhere moves an untouched fader; under a finger it does not.
 pactl set-sink-volume stage 0.5   # -6 dB
@@ -168,7 +166,7 @@ sleep 1
 screenshot "$SESSION_DIR/two.png"
 second_top() { X=500 handle_top "$1" 1; }
 before=$(second_top "$SESSION_DIR/two.png")
-xdotool mousemove "$(column 1)" "$((Y + fader_top + 372))" mousedown 1
+xdotool mousemove "$(column 1)" "$((Y + fader_top + TRAVEL))" mousedown 1
 quieter() { [[ $(sink_db stage) != "-20.00" ]]; }
 wait_for 5 quieter
 sleep 0.3

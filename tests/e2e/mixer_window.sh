@@ -3,10 +3,13 @@
 # how far its default profile lets a press travel. Source this file after xsession.sh; X and
 # Y are the window's corner on the screen.
 
-# The window's strips: 12 pixels in, 60 wide, 12 apart; each fader 396 high with a 24-pixel
-# handle, so 372 of travel, by the mixing-desk law (-inf at the bottom, 0 dB at three
-# quarters).
-column() { echo "$((X + 12 + 72 * ($1 - 1) + 30))"; }
+# The window's strips: 12 pixels in, 12 apart, each a scale 30 wide and a fader 60 wide; under
+# a section's header and two lines of name, each fader's top is 74 below the window's, and it
+# is 358 high with a 24-pixel handle, so 334 of travel, by the mixing-desk law (-inf at the
+# bottom, 0 dB at three quarters), in a window 480 high with every strip in it.
+PITCH=102 FADER_TOP=74 TRAVEL=334
+fader_left() { echo "$((X + 12 + PITCH * ($1 - 1) + 30))"; }
+column() { echo "$(($(fader_left "$1") + 30))"; }
 handle_top() {
     convert "$1" -crop "1x480+$(column "$2")+$Y" +repage txt:- |
         awk -F'[,: ]+' '/#FFD9A0/ { print $2; exit }'
@@ -58,7 +61,7 @@ wait_for() {
     return 1
 }
 # How far below the top of its travel a level's handle stands, in pixels.
-depth_of() { awk -v p="$(law level "$1")" 'BEGIN { printf "%d", (1 - p) * 372 + 0.5 }'; }
+depth_of() { awk -v p="$(law level "$1")" -v travel="$TRAVEL" 'BEGIN { printf "%d", (1 - p) * travel + 0.5 }'; }
 
 # Starts the mixer, MIXER, with the arguments given, its output in LOG, in the environment
 # that mixer_environment changes (the software renderer unless set), and waits for its window:

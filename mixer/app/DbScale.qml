@@ -1,0 +1,73 @@
+import QtQuick
+
+// The marks of a fader's law beside it, level with where its handle stands at each, and the
+// ceiling's mark with its value, which no handle covers. Marks that would crowd the ceiling's
+// or each other on a short fader are left out.
+Item {
+    id: dbScale
+
+    // The fader it reads: its law, its height, and its handle's.
+    required property Item fader
+    required property real ceiling
+    required property real handleHeight
+    // Readable at arm's length: at least 3 mm high at the screen's density.
+    property real textSize: Math.max(12, Math.ceil(Screen.pixelDensity * 3))
+
+    readonly property var levels: [10, 5, 0, -5, -10, -20, -30, -40, -60, -Infinity]
+
+    function centreOf(level) {
+        return (1 - fader.positionAt(level)) * (fader.height - handleHeight) + handleHeight / 2;
+    }
+    function written(level) {
+        if (!isFinite(level)) return "-∞";
+        const rounded = Math.round(level * 10) / 10;
+        return (rounded > 0 ? "+" : "") + (Number.isInteger(rounded) ? rounded
+                                                                      : rounded.toFixed(1));
+    }
+    // From the top, each mark a line of text clear of the one above and of the ceiling's.
+    function shown(height) {
+        const room = textSize + 2;
+        const ceilingAt = centreOf(ceiling);
+        let marks = [];
+        let last = -Infinity;
+        for (const level of levels) {
+            const at = centreOf(level);
+            if (at - last < room || Math.abs(at - ceilingAt) < room) continue;
+            marks.push({ level: level, at: at });
+            last = at;
+        }
+        return height > 0 ? marks : [];
+    }
+
+    Repeater {
+        model: dbScale.shown(dbScale.fader.height)
+        Text {
+            required property var modelData
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            y: modelData.at - height / 2
+            text: dbScale.written(modelData.level)
+            textFormat: Text.PlainText
+            color: "#8a90a0"
+            font.pixelSize: dbScale.textSize
+        }
+    }
+    Text {
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        y: dbScale.centreOf(dbScale.ceiling) - height / 2
+        visible: dbScale.fader.height > 0
+        text: dbScale.written(dbScale.ceiling)
+        textFormat: Text.PlainText
+        color: "#ff6060"
+        font.pixelSize: dbScale.textSize
+        font.bold: true
+    }
+    Rectangle {
+        anchors.right: parent.right
+        y: dbScale.centreOf(dbScale.ceiling) - 1
+        width: 3
+        height: 2
+        color: "#e04040"
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick
+import RateLimitedFader
+import TarvelloMixer
+
+// One channel's strip: its section's name over the first of a section, its own name whole in
+// two lines, a fader with the law's scale beside it that moves the real level at the profile's
+// rates, and the level or the state in words.
+Column {
+    id: strip
+
+    required property int index
+    required property string label
+    required property double level
+    required property bool available
+    required property bool muted
+    required property string absence
+    required property string iconName
+    required property double ceiling
+    required property stripProfile profile
+    required property string section
+    required property int streams
+
+    required property Strips mixer
+    required property real faderWidth
+    required property real scaleWidth
+    // The room from the strip's top to its bottom.
+    required property real stripHeight
+    // Tab and Backtab: the strip after or before this one, brought into view.
+    signal focusWanted(int row)
+
+    readonly property bool firstOfSection: ListView.section !== ListView.previousSection
+    readonly property bool lastOfSection: ListView.section !== ListView.nextSection
+    readonly property real headerHeight: 20
+    readonly property real labelHeight: 34
+    readonly property real readoutHeight: 32
+
+    function takeFocus() { fader.forceActiveFocus(Qt.TabFocusReason); }
+
+    width: scaleWidth + faderWidth
+    spacing: 4
+    opacity: available ? 1 : 0.4
+
+    // A section's name over its first strip, and a line under it across the section.
+    Item {
+        width: parent.width
+        height: strip.headerHeight
+        Text {
+            visible: strip.firstOfSection
+            // Over the next strip too when it is of the same section, else into the gap.
+            width: strip.lastOfSection ? parent.width + 10 : 2 * parent.width + 12
+            text: strip.section
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "#a8b0c0"
+            font.pixelSize: 12
+            font.bold: true
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width + (strip.lastOfSection ? 0 : 12)
+            height: 1
+            color: "#3a3e48"
+        }
+    }
+    // The name, after the device's or the application's icon where the server names one
+    // that the desktop's theme has: whole in two lines, elided only beyond.
+    Row {
+        width: parent.width
+        height: strip.labelHeight
+        spacing: icon.visible ? 3 : 0
+        Image {
+            id: icon
+            width: visible ? 17 : 0
+            height: 17
+            sourceSize: Qt.size(17, 17)
+            source: strip.iconName !== "" ? "image://icon/" + strip.iconName : ""
+            visible: status === Image.Ready && implicitWidth > 0
+        }
+        Text {
+            width: parent.width - icon.width - parent.spacing
+            height: parent.height
+            // A name from a device, a stream or the network: plain text, kept to its
+            // strip, its direction isolated from the strips beside it.
+            text: String.fromCharCode(0x2068) + strip.label + String.fromCharCode(0x2069)
+            textFormat: Text.PlainText
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            clip: true
+            color: "#d0d4dc"
+            font.pixelSize: 13
+            lineHeight: 0.95
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+    Row {
+        DbScale {
+            width: strip.scaleWidth
+            height: fader.height
+            fader: fader
+            ceiling: strip.ceiling
+            handleHeight: 24
+        }
+        Fader {
+            id: fader
+            objectName: "fader" + strip.index
+            width: strip.faderWidth
+            // None, not less, while the window is laid out before it has its size.
+            height: Math.max(0, strip.stripHeight - strip.headerHeight - strip.labelHeight
+                                - strip.readoutHeight - 3 * strip.spacing)
+            law: Fader.MixingDesk
+            value: strip.level
+            ceiling: strip.ceiling
+            profile.holdOff: strip.profile.holdOff
+            profile.slowPhase: strip.profile.slowPhase
+            profile.slowUpRate: strip.profile.slowUpRate
+            profile.fastUpRate: strip.profile.fastUpRate
+            profile.downRate: strip.profile.downRate
+            enabled: strip.available
+            Accessible.name: strip.label
+            Keys.onTabPressed: strip.focusWanted(strip.index + 1)
+            Keys.onBacktabPressed: strip.focusWanted(strip.index - 1)
+            onPressedChanged: pressed ? strip.mixer.touchBegan(strip.index)
+                                      : strip.mixer.touchEnded(strip.index)
+            onMoved: strip.mixer.moved(strip.index, value)
+            background: Rectangle {
+                color: "#2a2d34"
+                radius: 6
+                // The keyboard's fader: Tab moves it, Up and Down held move its level.
+                border.width: fader.activeFocus ? 3 : 0
+                border.color: "#4da3ff"
+                // Drawn once and kept: a flood of levels repaints only where handles move.
+                layer.enabled: true
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 10
+                    width: 4
+                    height: parent.height - 20
+                    radius: 2
+                    color: "#111317"
+                }
+                // The ceiling: no touch goes above this line.
+                Rectangle {
+                    x: 4
+                    width: parent.width - 8
+                    height: 2
+                    y: (1 - fader.positionAt(strip.ceiling)) * (parent.height - 24) + 11
+                    color: "#e04040"
+                }
+            }
+            handle: Rectangle {
+                x: 4
+                width: parent.width - 8
+                height: 24
+                radius: 4
+                color: strip.muted ? "#707070" : "#ff8c00"
+                border.color: "#ffd9a0"
+            }
+        }
+    }
+    Text {
+        objectName: "readout" + strip.index
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        width: parent.width
+        height: strip.readoutHeight
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        // A state in words, never as a level: "-∞ dB" is silence and nothing else.
+        text: (strip.absence !== "" ? strip.absence
+              : (strip.muted ? "muted · " : "")
+                + (isFinite(strip.level) ? strip.level.toFixed(1) + " dB" : "-∞ dB"))
+              + (strip.streams > 0 ? "\n" + strip.streams + (strip.streams > 1 ? " streams"
+                                                                                : " stream")
+                                   : "")
+        color: "#8a90a0"
+        font.pixelSize: 12
+        horizontalAlignment: Text.AlignHCenter
+    }
+}
