@@ -121,7 +121,7 @@ TEST(StripModel, BeyondTheMostStripsDevicesAreCountedAndTakeThePlacesThatOthersL
     EXPECT_TRUE(Rig.Sound->Sent.empty());
 }
 
-TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {
+TEST(StripModel, ConfiguredChannelsStandSectionBySectionAndWaitForTheirDevice) {
     mixer::Settings Settings;
     mixer::ChannelSettings Music;
     Music.label = "Music";
@@ -136,23 +136,26 @@ TEST(StripModel, ConfiguredChannelsKeepTheirOrderAndWaitForTheirDevice) {
     Settings.channels[0].profile.holdOffMs = 200;
     Settings.channels[0].profile.downRate = 8;
     ModelRig Rig(Settings);
-    EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Music", "Stage left"}));
-    const auto Profile = Rig.At(0, mixer::StripModel::Profile).value<mixer::StripProfile>();
+    // The outputs first, then the applications.
+    EXPECT_EQ(Rig.Labels(), (std::vector<std::string>{"Stage left", "Music"}));
+    EXPECT_EQ(Rig.At(0, mixer::StripModel::Section).toString(), "Outputs");
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Section).toString(), "Applications");
+    const auto Profile = Rig.At(1, mixer::StripModel::Profile).value<mixer::StripProfile>();
     EXPECT_EQ(Profile.holdOff, 200);
     EXPECT_EQ(Profile.downRate, 8);
-    EXPECT_EQ(Rig.At(1, mixer::StripModel::Profile).value<mixer::StripProfile>(),
+    EXPECT_EQ(Rig.At(0, mixer::StripModel::Profile).value<mixer::StripProfile>(),
               mixer::StripProfile::Of(fader::Profile{}));
-    EXPECT_FALSE(Rig.At(0, mixer::StripModel::Available).toBool());
+    EXPECT_FALSE(Rig.At(1, mixer::StripModel::Available).toBool());
     Rig.Server().devicePresent(Device("sink:9", "other", -3));  // not configured: no strip
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
     Rig.Server().devicePresent(Device("sink:12", "alsa_output.stage", 0));
-    EXPECT_TRUE(Rig.At(1, mixer::StripModel::Available).toBool());
+    EXPECT_TRUE(Rig.At(0, mixer::StripModel::Available).toBool());
     // Above its ceiling, and guarded: brought down at once, the one set of its own.
     ASSERT_EQ(Rig.Sound->Sent.size(), 1u);
     EXPECT_EQ(Rig.Sound->Sent[0], std::make_pair(std::string("sink:12"), -6.0));
     Rig.Server().deviceGone("sink:12");
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
-    EXPECT_FALSE(Rig.At(1, mixer::StripModel::Available).toBool());
+    EXPECT_FALSE(Rig.At(0, mixer::StripModel::Available).toBool());
 }
 
 TEST(StripModel, ALostConnectionKeepsTheStripsUntilTheServerHasListedItsDevicesAgain) {
