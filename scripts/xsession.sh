@@ -9,13 +9,14 @@ XVFB_PID=""
 PROGRAM_PID=""
 WINDOW=""
 
-# Starts a private X server and points DISPLAY at it.
+# Starts a private X server, its screen X_SCREEN_SIZE (1024x768 unless set), and points
+# DISPLAY at it.
 start_x_server() {
     SESSION_DIR=$(mktemp -d)
     at_exit stop_session
     # Xvfb picks a free display and writes its number, so sessions can run side by side.
     # -noreset keeps what clients set on the server, such as resources, after they leave.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$SESSION_DIR/display" \
+    Xvfb -displayfd 3 -screen 0 "${X_SCREEN_SIZE:-1024x768}x24" -nolisten tcp -noreset 3>"$SESSION_DIR/display" \
         >"$SESSION_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local tries=0
@@ -68,14 +69,15 @@ close_program() {
 }
 
 # Starts Weston on its X11 backend in the session's X server, its Wayland socket named SOCKET,
-# and sets COMPOSITOR to its PID; fails if the socket does not appear in 10 s. Weston's window is
-# smaller than the X screen and the pointer starts outside it: Weston takes the pointer as its
-# own only once it enters the window, which it cannot where it starts inside.
+# its screen WIDTH by HEIGHT (1000 by 740 unless given), and sets COMPOSITOR to its PID; fails
+# if the socket does not appear in 10 s. Weston's window is smaller than the X screen and the
+# pointer starts outside it: Weston takes the pointer as its own only once it enters the
+# window, which it cannot where it starts inside.
 start_weston_in_x() {
-    local socket=$1 _
+    local socket=$1 width=${2:-1000} height=${3:-740} _
     xdotool mousemove 1020 764
-    daemon weston --backend=x11-backend.so --use-pixman --socket="$socket" --width=1000 \
-        --height=740 --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1
+    daemon weston --backend=x11-backend.so --use-pixman --socket="$socket" --width="$width" \
+        --height="$height" --idle-time=0 >"$SESSION_DIR/weston.log" 2>&1
     # shellcheck disable=SC2034 # the caller's to read
     COMPOSITOR=$DAEMON_PID
     for _ in $(seq 100); do

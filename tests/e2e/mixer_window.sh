@@ -7,6 +7,7 @@
 # a section's header and two lines of name, each fader's top is 74 below the window's, and it
 # is 358 high with a 24-pixel handle, so 334 of travel, by the mixing-desk law (-inf at the
 # bottom, 0 dB at three quarters), in a window 480 high with every strip in it.
+# shellcheck disable=SC2034 # the sourcing script's, where it presses
 PITCH=102 FADER_TOP=74 TRAVEL=334
 fader_left() { echo "$((X + 12 + PITCH * ($1 - 1) + 30))"; }
 column() { echo "$(($(fader_left "$1") + 30))"; }
