@@ -200,6 +200,48 @@ sleep 0.3
 check_equal "lowering it is never the danger" "-20.00" "$(sink_db stage)"
 close_program "$close_request"
 
+# 8. A configured application's strip holds each of its streams, and moves them together.
+pair=()
+for _ in 1 2; do
+    paplay --raw --rate=48000 --channels=2 --format=s16le --device=stage \
+        --property=application.name="Pair player" /dev/zero &
+    pair+=($!)
+done
+at_exit 'kill "${pair[@]}" 2>/dev/null'
+# The level in dB of each stream of the pair, by the server's numbers.
+pair_dbs() {
+    pactl list sink-inputs | awk -F' / ' '
+        /^Sink Input #/ { volume = "" }
+        /^[[:space:]]*Volume:/ { volume = $3; sub(/ dB.*/, "", volume) }
+        /application.name = "Pair player"/ { print volume }' | xargs
+}
+both_there() { [[ $(pair_dbs) == *" "* ]]; }
+wait_for 10 both_there
+# Apart to begin with: one at -6 dB.
+pactl set-sink-input-volume "$(pactl list sink-inputs | awk '
+    /^Sink Input #/ { number = substr($3, 2) }
+    /application.name = "Pair player"/ { print number; exit }')" 0.5
+printf '[[channel]]\nstream = "Pair player"\n' >"$SESSION_DIR/pair.toml"
+start_mixer "$SESSION_DIR/pair.log" --config "$SESSION_DIR/pair.toml" ||
+    fail "the window with the pair's strip appears"
+one() { screenshot "$SESSION_DIR/pair.png"; [[ $(handles "$SESSION_DIR/pair.png") == 1 ]]; }
+check_that "two streams of one application: one strip" wait_for 10 one
+before=$(pair_dbs)
+pair_top=$(handle_top "$SESSION_DIR/pair.png" 1)
+xdotool mousemove "$(column 1)" "$((Y + pair_top + 12 + 120))" mousedown 1
+both_lower() {
+    read -r first second <<<"$(pair_dbs)"
+    awk -v a="$first" -v b="$second" 'BEGIN { exit !(a < -10 && b < -10) }'
+}
+check_that "a press on it lowers both, from $before" wait_for 10 both_lower
+xdotool mouseup 1
+sleep 0.3
+read -r first second <<<"$(pair_dbs)"
+check_equal "together" "$first" "$second"
+close_program "$close_request"
+kill "${pair[@]}" 2>/dev/null
+wait "${pair[@]}" 2>/dev/null
+
 # Full screen, under X with no window manager, where Qt's own request goes unheard: the whole
 # screen, and still so five seconds on, once the strips have come.
 start_mixer "$SESSION_DIR/full.log" --fullscreen || fail "the full-screen window appears"
