@@ -3,8 +3,9 @@
 # stays up, under X with no window manager and under Weston; strips beyond the edge show that
 # they are there and are reached by a swipe on the names, by the bar under them and by Tab,
 # each found on the screen over AT-SPI; a press held on a strip brought into view moves its
-# sink, and a swipe moves no level.
-# Usage: tests/e2e/mixer_reach.sh MIXER
+# sink, and a swipe moves no level. A kiosk fills the screen too, and a close request leaves it
+# up; a signal ends it.
+# Usage: tests/e2e/mixer_reach.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/xsession.sh
@@ -15,7 +16,7 @@ source "$here/../../scripts/soundserver.sh"
 source "$here/../support/checks.sh"
 # shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
-mixer=$1
+mixer=$1 close_request=$2
 
 sinks=()
 for n in $(seq -w 1 15); do sinks+=("s$n"); done
@@ -91,6 +92,16 @@ check_that "one more goes round to the first, in view again" wait_for 5 focused 
 check_that "where it is" on_screen s01
 kill "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null
+PROGRAM_PID=""
+
+start_mixer "$SESSION_DIR/kiosk.log" --kiosk || fail "the kiosk's window appears"
+check_that "a kiosk is the whole screen" wait_for 5 whole_screen
+"$close_request" "$WINDOW"
+sleep 2
+check_that "and a close request leaves it up" kill -0 "$PROGRAM_PID"
+kill -TERM "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null
+check_equal "a signal ends it" 143 "$?"
 PROGRAM_PID=""
 
 # Weston's X11 backend at 800x480: a surface never larger than the screen, whatever the

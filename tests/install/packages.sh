@@ -33,6 +33,10 @@ check_that "the AppStream metadata is valid" \
     appstreamcli validate --no-net "$root/usr/share/metainfo/example.kelvesh.Tarvello.metainfo.xml"
 check_equal "the unpacked slider-trace traces" "300,193,193,rest" \
     "$("$root/usr/bin/slider-trace" press 200 @0 | tail -n 1)"
+# The wall panel's unit as systemd reads it: its keys, its commands, its manual page.
+cp "$root/usr/lib/systemd/system/tarvello-kiosk.service" "$root/"
+check_none "the kiosk's unit verifies" \
+    "$(MANPATH="$root/usr/share/man" systemd-analyze verify "$root/tarvello-kiosk.service" 2>&1)"
 check_that "the CMake package is in the development package" \
     test -f "$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/RateLimitedFader/RateLimitedFaderConfig.cmake"
 if start_session "$root/usr/bin/SliderExample"; then
