@@ -51,7 +51,7 @@ say "64 Qt Quick faders with eight travelling, $travel s"
 quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
 unset QT_QUICK_BACKEND
 say "the mixer on a real sound server: $presses level sets; its window at rest with 64 streams, \
-$rounds rounds of $seconds s; $appearing streams appearing at once; 64 strips, eight travelling, $travel s; \
+$rounds rounds of $seconds s; $appearing streams appearing at once; 64 strips, eight travelling, then swiped, $travel s each; \
 the guard against a client raising its sink 1000 times a second, $seconds s"
 mixer=$(
     prepare_sound_server
@@ -69,6 +69,8 @@ mixer=$(
         "$bin/bench_mixer_window" appear "$appearing" "$bin/bench_streams" 2>/dev/null
     QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
         "$bin/bench_mixer_window" travel "$travel" "$bin/bench_streams" 2>/dev/null
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
+        "$bin/bench_mixer_window" scroll "$travel" "$bin/bench_streams" 2>/dev/null | sed 's/^frames/scroll/'
     "$bin/bench_mixer_guard" "$bin/tarvello-mixer" bench "$seconds" 1000 2>/dev/null
     stop_sound_server
 )
@@ -138,6 +140,7 @@ appear_ms=$(value "$mixer" appear ms) per_strip=$(value "$mixer" appear kib-per-
 guard_sets=$(value "$mixer" guard sets-per-s) guard_cpu=$(value "$mixer" guard cpu-percent)
 guard_changes=$(value "$mixer" guard changes-per-s)
 m50=$(value "$mixer" frames p50) m99=$(value "$mixer" frames p99) mframes=$(value "$mixer" frames count)
+s50=$(value "$mixer" scroll p50) s99=$(value "$mixer" scroll p99) sframes=$(value "$mixer" scroll count)
 wire50=$(value "$osc" wire p50) wire99=$(value "$osc" wire p99) wires=$(value "$osc" wire count)
 ard50=$(value "$osc" ardour p50) ard99=$(value "$osc" ardour p99) ards=$(value "$osc" ardour count)
 flood50=$(value "$osc" flood p50) flood99=$(value "$osc" flood p99) floods=$(value "$osc" flood count)
@@ -184,6 +187,7 @@ above; streams that appear all at once, on the software renderer.
 | wake-ups per second at rest | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
 | $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
 | frame time, 64 strips with eight travelling ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
+| frame time, 64 strips swiped end to end in an 800x480 window ($sframes frames) | p50 $s50 ms, p99 $s99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$s99 <= 16.7") |
 | the guard against another client raising the sink $guard_changes times a second ($seconds s) | $guard_sets sets/s, $guard_cpu % of a core | - | - | ≤ 60 sets/s, ≤ 10 % | $(holds "$guard_sets <= 60 && $guard_cpu <= 10") |
 
 The mixer against network devices over OSC, on loopback: a strip's level taken from its fader

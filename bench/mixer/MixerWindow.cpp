@@ -9,6 +9,9 @@
 //   64 streams' strips, eight of them travelling the whole time under eight fingers that steer
 //   each to the far end whenever it arrives; prints how long each frame took to make, from the
 //   scene's synchronisation to its swap, as "frames p50 MS p99 MS max MS count N".
+// bench_mixer_window scroll SECONDS STREAMS_PROGRAM
+//   64 streams' strips in an 800x480 window, the row swiped end to end and back the whole time
+//   by a finger on the names; prints the frames as travel does.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -18,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,18 +55,62 @@ QQuickItem* ItemNamed(QQuickItem* under, const QString& name) {
     return nullptr;
 }
 
-int Travel(QQuickWindow& window, const mixer::StripModel& strips, int seconds,
-           const char* streamsProgram) {
-    const int sinks = strips.rowCount();
-    QProcess streams;
-    streams.start(QString::fromLocal8Bit(streamsProgram),
-                  {QStringLiteral("64"), QString::number(seconds + 10)});
-    if (!WaitFor([&] { return strips.rowCount() == sinks + 64; }, 20'000)) return 1;
-    window.resize(64 * 72 + 24, 480);
+void PrintFrames(const FrameCost& cost) {
+    const Summary result = Summarise(cost.Frames);
+    std::printf("frames p50 %.4f p99 %.4f max %.4f count %zu\n", result.Median, result.P99,
+                result.Maximum, cost.Frames.size());
+}
+
+// A finger on the names swipes the row a screen's width at a time, 12 px a frame, toward one
+// end until the row stands there, then toward the other.
+int Scroll(QQuickWindow& window, int seconds) {
+    window.resize(800, 480);
+    QGuiApplication::processEvents();
+    auto* row = qobject_cast<QQuickItem*>(ItemNamed(window.contentItem(), "strips"));
+    if (!row) return 1;
+    const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+    FrameCost cost(window);
+    const int names = 50;
+    const int start = 700;
+    const int end = 100;
+    int x = start;
+    bool leftward = true;  // the row moves on to the strips beyond the right edge
+    bool down = false;
+    QTimer swipe;
+    QObject::connect(&swipe, &QTimer::timeout, [&] {
+        if (!down) {
+            const bool atEnd = row->property(leftward ? "atXEnd" : "atXBeginning").toBool();
+            if (atEnd) leftward = !leftward;
+            x = leftward ? start : end;
+            QTest::touchEvent(&window, screen.get()).press(0, {x, names});
+            down = true;
+            return;
+        }
+        x += leftward ? -12 : 12;
+        if ((leftward && x <= end) || (!leftward && x >= start)) {
+            QTest::touchEvent(&window, screen.get()).release(0, {x, names});
+            down = false;
+            return;
+        }
+        QTest::touchEvent(&window, screen.get()).move(0, {x, names});
+    });
+    swipe.start(16);
+    QTimer::singleShot(seconds * 1000, [] { QGuiApplication::quit(); });
+    QGuiApplication::exec();
+    PrintFrames(cost);
+    return 0;
+}
+
+// The streams' strips stand after the sinks', from FirstStream on.
+int Travel(QQuickWindow& window, int seconds, int firstStream) {
+    // Every strip on the window, so that each of the eight is there to hold.
+    const int pitch = static_cast<int>(std::ceil(window.property("stripPitch").toDouble()));
+    window.resize(64 * pitch + 24, 480);
     QGuiApplication::processEvents();
     std::vector<QQuickItem*> faders;
     for (int row = 0; row < 64; row += 8)
-        faders.push_back(ItemNamed(window.contentItem(), "fader" + QString::number(sinks + row)));
+        faders.push_back(
+            ItemNamed(window.contentItem(), "fader" + QString::number(firstStream + row)));
     for (const QQuickItem* fader : faders)
         if (!fader) return 1;
     const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
@@ -93,11 +141,7 @@ int Travel(QQuickWindow& window, const mixer::StripModel& strips, int seconds,
     steer.start(50);
     QTimer::singleShot(seconds * 1000, [] { QGuiApplication::quit(); });
     QGuiApplication::exec();
-    streams.kill();
-    streams.waitForFinished();
-    const Summary result = Summarise(cost.Frames);
-    std::printf("frames p50 %.4f p99 %.4f max %.4f count %zu\n", result.Median, result.P99,
-                result.Maximum, cost.Frames.size());
+    PrintFrames(cost);
     return 0;
 }
 
@@ -106,10 +150,11 @@ int Travel(QQuickWindow& window, const mixer::StripModel& strips, int seconds,
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "rest" && !((mode == "appear" || mode == "travel") && argc == 4)) {
+    if (mode != "rest" &&
+        !((mode == "appear" || mode == "travel" || mode == "scroll") && argc == 4)) {
         std::fprintf(stderr,
                      "usage: %s rest | appear COUNT STREAMS_PROGRAM | travel SECONDS "
-                     "STREAMS_PROGRAM\n",
+                     "STREAMS_PROGRAM | scroll SECONDS STREAMS_PROGRAM\n",
                      argv[0]);
         return 2;
     }
@@ -123,7 +168,8 @@ int main(int argc, char** argv) {
     engine.load(QUrl(QStringLiteral("qrc:/TarvelloMixer/Main.qml")));
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window) return 1;
-    window->resize(8 * 72 + 24, 480);
+    window->resize(8 * static_cast<int>(std::ceil(window->property("stripPitch").toDouble())) + 24,
+                   480);
     window->show();
     strips.start();
     if (mode == "rest") return QGuiApplication::exec();
@@ -132,7 +178,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no sink of the sound server showed\n");
         return 1;
     }
-    if (mode == "travel") return Travel(*window, strips, std::atoi(argv[2]), argv[3]);
+    if (mode == "travel" || mode == "scroll") {
+        const int seconds = std::atoi(argv[2]);
+        const int sinks = strips.rowCount();
+        QProcess streams;
+        streams.start(QString::fromLocal8Bit(argv[3]),
+                      {QStringLiteral("64"), QString::number(seconds + 10)});
+        if (!WaitFor([&] { return strips.rowCount() == sinks + 64; }, 20'000)) return 1;
+        const int result =
+            mode == "travel" ? Travel(*window, seconds, sinks) : Scroll(*window, seconds);
+        streams.kill();
+        streams.waitForFinished();
+        return result;
+    }
     const int count = std::atoi(argv[2]);
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
