@@ -11,6 +11,7 @@ test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdo
     libx11-dev libxcb1-dev gnuplot-nox appstream man-db dpkg-dev lintian
     pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils python3
     dbus at-spi2-core python3-pyatspi liblo-tools ardour systemd procps cage xwayland
+    xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest)
 
 case "${1:-}" in

@@ -24,19 +24,22 @@ Item {
         return (rounded > 0 ? "+" : "") + (Number.isInteger(rounded) ? rounded
                                                                       : rounded.toFixed(1));
     }
-    // From the top, each mark a line of text clear of the one above and of the ceiling's.
+    // The bottom's mark and the ceiling's first, then from the top each mark a line of text
+    // clear of those kept.
     function shown(height) {
+        if (height <= 0) return [];
         const room = textSize + 2;
-        const ceilingAt = centreOf(ceiling);
+        let kept = [centreOf(ceiling)];
         let marks = [];
-        let last = -Infinity;
-        for (const level of levels) {
+        const keep = level => {
             const at = centreOf(level);
-            if (at - last < room || Math.abs(at - ceilingAt) < room) continue;
+            if (kept.some(other => Math.abs(at - other) < room)) return;
+            kept.push(at);
             marks.push({ level: level, at: at });
-            last = at;
-        }
-        return height > 0 ? marks : [];
+        };
+        keep(-Infinity);
+        for (const level of levels) if (isFinite(level)) keep(level);
+        return marks;
     }
 
     Repeater {

@@ -44,6 +44,9 @@ QString DefaultSettingsPath() {
 void ShowWindow(QQuickWindow& window, int strips, bool fullScreen) {
     const QScreen& screen = *window.screen();
     if (fullScreen) {
+        // No frame of its own, as a compositor that keeps every window maximised (cage) would
+        // otherwise have Qt draw one.
+        window.setFlag(Qt::FramelessWindowHint);
         window.setGeometry(screen.geometry());
         window.showFullScreen();
         return;

@@ -30,6 +30,13 @@ strips_drawn() {
     done
     echo "$count"
 }
+# The top and bottom rows of strip N's fader in a screenshot, as "TOP BOTTOM", where the window
+# may lay its strips out shorter than above (a bar under them, a screen of its own density).
+fader_rows() {
+    convert "$1" -crop "1x480+$(($(fader_left "$2") + 10))+$Y" +repage txt:- |
+        awk -F'[,: ]+' '/#2A2D34|#FFD9A0|#FF8C00/ { if (top == "") top = $2; bottom = $2 }
+            END { print top, bottom }'
+}
 shows_status() {
     [[ $(convert "$1" -crop "300x30+$X+$Y" +repage txt:- | grep -ci '#FFB070') -gt 0 ]]
 }
