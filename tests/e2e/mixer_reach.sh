@@ -61,11 +61,15 @@ check_that "the 15th is not" off_screen s15
 screenshot "$SESSION_DIR/start.png"
 check_that "a bar under the strips shows there are more" bar_shown "$SESSION_DIR/start.png"
 
-# A swipe on the names, right to left: the row moves, no level does.
-xdotool mousemove 700 60 mousedown 1
-for x in $(seq 690 -20 50); do xdotool mousemove "$x" 60; sleep 0.01; done
-xdotool mouseup 1
-check_that "a swipe on the names brings the 15th strip into view" wait_for 5 on_screen s15
+# Swipes on the names, right to left, each shorter than the row beyond the edge, so that two
+# reach its end whatever the flick adds: the row moves, no level does.
+for _ in 1 2; do
+    xdotool mousemove 700 60 mousedown 1
+    for x in $(seq 690 -20 50); do xdotool mousemove "$x" 60; sleep 0.01; done
+    xdotool mouseup 1
+    sleep 0.5
+done
+check_that "swipes on the names bring the 15th strip into view" wait_for 5 on_screen s15
 check_equal "and moves no level" "-20.00" "$(levels_but none)"
 
 # A press held at the top of the 15th fader raises its sink, and only its sink.
