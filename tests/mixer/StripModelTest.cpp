@@ -150,6 +150,12 @@ TEST(StripModel, ConfiguredChannelsStandSectionBySectionAndWaitForTheirDevice) {
     EXPECT_EQ(Rig.Strips.rowCount(), 2);
     Rig.Server().devicePresent(Device("sink:12", "alsa_output.stage", 0));
     EXPECT_TRUE(Rig.At(0, mixer::StripModel::Available).toBool());
+    // The application's strip counts its streams; a sink's counts none.
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Streams).toInt(), 0);
+    Rig.Server().devicePresent(Device("stream:4", "mpv", -10));
+    Rig.Server().devicePresent(Device("stream:5", "mpv", -10));
+    EXPECT_EQ(Rig.At(1, mixer::StripModel::Streams).toInt(), 2);
+    EXPECT_EQ(Rig.At(0, mixer::StripModel::Streams).toInt(), 0);
     // Above its ceiling, and guarded: brought down at once, the one set of its own.
     ASSERT_EQ(Rig.Sound->Sent.size(), 1u);
     EXPECT_EQ(Rig.Sound->Sent[0], std::make_pair(std::string("sink:12"), -6.0));
