@@ -33,6 +33,8 @@ Column {
     readonly property real headerHeight: 20
     readonly property real labelHeight: 34
     readonly property real readoutHeight: 32
+    // A finger's width and more: about 9 mm.
+    readonly property real muteHeight: Math.max(28, Math.round(Screen.pixelDensity * 9))
 
     function takeFocus() { fader.forceActiveFocus(Qt.TabFocusReason); }
 
@@ -107,7 +109,7 @@ Column {
             width: strip.faderWidth
             // None, not less, while the window is laid out before it has its size.
             height: Math.max(0, strip.stripHeight - strip.headerHeight - strip.labelHeight
-                                - strip.readoutHeight - 3 * strip.spacing)
+                                - strip.readoutHeight - strip.muteHeight - 4 * strip.spacing)
             law: Fader.MixingDesk
             value: strip.level
             ceiling: strip.ceiling
@@ -178,5 +180,36 @@ Column {
         color: "#8a90a0"
         font.pixelSize: 12
         horizontalAlignment: Text.AlignHCenter
+    }
+    // The mute: at once; lifted, the level rises back from silence.
+    Rectangle {
+        objectName: "mute" + strip.index
+        anchors.right: parent.right
+        width: strip.faderWidth
+        height: strip.muteHeight
+        radius: 6
+        color: strip.muted ? "#c03030" : (muteArea.pressed ? "#3a3e48" : "#30343c")
+        border.color: strip.muted ? "#ff8080" : "#4a505c"
+        opacity: strip.available ? 1 : 0.5
+        Accessible.role: Accessible.Button
+        Accessible.name: "Mute " + strip.label
+        Accessible.checkable: true
+        Accessible.checked: strip.muted
+        Accessible.onPressAction: strip.mixer.toggleMute(strip.index)
+        Accessible.onToggleAction: strip.mixer.toggleMute(strip.index)
+        Text {
+            anchors.centerIn: parent
+            text: "MUTE"
+            textFormat: Text.PlainText
+            color: strip.muted ? "#ffffff" : "#a8b0c0"
+            font.pixelSize: 12
+            font.bold: true
+        }
+        MouseArea {
+            id: muteArea
+            anchors.fill: parent
+            enabled: strip.available
+            onClicked: strip.mixer.toggleMute(strip.index)
+        }
     }
 }

@@ -73,7 +73,7 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
         case Available:
             return strip.channel->isAvailable();
         case Muted:
-            return strip.key && strip.device.muted;
+            return strip.key && strip.channel->isMuted();
         case Ceiling:
             return strip.settings.ceiling;
         case IconName:
@@ -123,6 +123,10 @@ void StripModel::touchEnded(int row) {
 
 void StripModel::moved(int row, double levelDb) {
     m_console.moved(row, levelDb);
+}
+
+void StripModel::toggleMute(int row) {
+    m_console.toggleMute(row);
 }
 
 // Rows move when a strip comes or goes: what changed before is told first.

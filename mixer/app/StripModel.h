@@ -60,6 +60,8 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     Q_INVOKABLE void touchBegan(int row);
     Q_INVOKABLE void touchEnded(int row);
     Q_INVOKABLE void moved(int row, double levelDb);
+    // What a strip's mute toggle does.
+    Q_INVOKABLE void toggleMute(int row);
 
   Q_SIGNALS:
     void statusChanged();

@@ -52,6 +52,7 @@ bool Channel::isEcho(double levelDb) {
 }
 
 void Channel::devicePresent(double levelDb) {
+    m_muteSent.reset();
     m_sent.clear();
     m_outgoing.reset();
     m_level.reset();
@@ -72,7 +73,24 @@ void Channel::deviceLevel(double levelDb) {
     show(levelDb);
 }
 
+void Channel::deviceMuted(bool muted) {
+    m_muted = muted;
+    // Ours answered, or not yet: a report from before it was taken says the old state.
+    if (m_muteSent == muted) m_muteSent.reset();
+}
+
+bool Channel::setMuted(bool muted) {
+    if (!isAvailable()) return false;
+    // Asked for what the device already is: no answer would come to end the wait.
+    if (muted == m_muted)
+        m_muteSent.reset();
+    else
+        m_muteSent = muted;
+    return true;
+}
+
 void Channel::deviceGone() {
+    m_muteSent.reset();
     m_level.reset();
     m_sent.clear();
     m_outgoing.reset();

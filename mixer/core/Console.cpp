@@ -1,6 +1,7 @@
 #include "mixer/Console.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -193,13 +194,67 @@ void Console::sendPaced(int row) {
 }
 
 void Console::nextFrame() {
-    for (std::size_t row = 0; row < m_strips.size() && m_sendsDue > 0; ++row)
+    const std::uint32_t now = nowMs();
+    for (std::size_t row = 0; row < m_strips.size(); ++row) {
         if (m_strips[row].sendDue) sendPaced(static_cast<int>(row));
+        if (m_strips[row].rise) rise(static_cast<int>(row), now);
+    }
+}
+
+std::uint32_t Console::nowMs() const {
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock().time_since_epoch());
+    return static_cast<std::uint32_t>(since.count());
+}
+
+void Console::rise(int row, std::uint32_t now) {
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    strip.channel->faderMoved(strip.rise->levelAt(now));
+    sendFrom(row);
+    if (strip.rise->isRising())
+        m_view.frameWanted();
+    else
+        strip.rise.reset();
+    m_view.stripChanged(row, ConsoleView::LevelChanged);
+}
+
+void Console::sendMuted(const Strip& strip, bool muted) {
+    if (!strip.key) return;
+    Backend& backend = *m_sources[strip.source]->backend;
+    backend.setMuted(*strip.key, muted);
+    for (const auto& other : strip.others) backend.setMuted(other.first, muted);
+}
+
+void Console::toggleMute(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (strip.rise) {
+        strip.rise.reset();
+        return;
+    }
+    Channel& channel = *strip.channel;
+    const bool muting = !channel.isMuted();
+    const double back = std::min(channel.shownLevel().value_or(-INFINITY), channel.ceiling());
+    if (!channel.setMuted(muting)) return;
+    if (!muting) {
+        // Silence first, in the same order on the wire: the mute lifts on nothing.
+        channel.faderMoved(-INFINITY);
+        sendFrom(row);
+    }
+    sendMuted(strip, muting);
+    if (!muting && back > -INFINITY) {
+        strip.rise.emplace(strip.settings.profile, back, nowMs());
+        m_view.frameWanted();
+    }
+    m_view.stripChanged(row, ConsoleView::LevelChanged | ConsoleView::DeviceChanged);
 }
 
 void Console::touchBegan(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
-    m_strips[static_cast<std::size_t>(row)].channel->touchBegan();
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    // The finger takes over an un-mute's rise where it stands.
+    strip.rise.reset();
+    strip.channel->touchBegan();
 }
 
 void Console::touchEnded(int row) {
@@ -291,6 +346,7 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
         return;
     }
     strip.device = device;
+    strip.channel->deviceMuted(device.muted);
     if (known) {
         strip.channel->deviceLevel(device.levelDb);
     } else {
@@ -318,6 +374,7 @@ void Console::otherPresent(int row, const DeviceState& device) {
 }
 
 void Console::forget(Strip& strip) {
+    strip.rise.reset();
     if (strip.key) m_rows.erase(*strip.key);
     for (const auto& other : strip.others) m_rows.erase(other.first);
     strip.key.reset();
@@ -341,6 +398,7 @@ void Console::deviceGone(const std::string& key) {
     }
     if (!strip.others.empty()) {
         // The application plays on: its next stream is the strip's.
+        strip.rise.reset();
         const auto next = strip.others.begin();
         m_rows.erase(key);
         strip.key = next->first;

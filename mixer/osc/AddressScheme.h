@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,14 @@ struct Reading {
     enum class Kind {
         Unrelated,  // of something else, or a strip the panel does not show
         Level,      // a channel's level, checked
-        Malformed   // of a channel's level, but not one the panel may take
+        Mute,       // whether a channel is muted
+        Malformed   // of a channel's level or mute, but not one the panel may take
     };
     Kind kind = Kind::Unrelated;
     int strip = 0;
     double levelDb = 0;
     std::string why;  // for a malformed one
+    bool muted = false;
 };
 
 // How a device names its channels' gains on the wire, both ways.
@@ -32,6 +35,8 @@ class AddressScheme {
     // What to send on each renewal while it answers: enough for an answer, whatever it is.
     virtual std::vector<Message> renew(const std::vector<int>& strips) const = 0;
     virtual Message set(int strip, double levelDb) const = 0;
+    // What mutes a channel or lifts its mute, where the device has a mute the panel knows.
+    virtual std::optional<Message> mute(int strip, bool muted) const = 0;
     virtual Reading read(const Message& message) const = 0;
 };
 

@@ -45,6 +45,10 @@ void OscBackend::setLevel(const std::string& key, double levelDb) {
     m_device.setLevel(key, levelDb);
 }
 
+void OscBackend::setMuted(const std::string& key, bool muted) {
+    m_device.setMuted(key, muted);
+}
+
 std::optional<osc::Peer> OscBackend::local() const {
     if (!m_socket) return std::nullopt;
     return m_socket->local();

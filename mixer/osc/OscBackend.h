@@ -32,6 +32,7 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
 
     void start() override;
     void setLevel(const std::string& key, double levelDb) override;
+    void setMuted(const std::string& key, bool muted) override;
 
     // Where it listens for the device's answers, once it has a socket.
     std::optional<osc::Peer> local() const;

@@ -90,9 +90,15 @@ void OscDevice::received(const Peer& sender, const std::uint8_t* data, std::size
     for (const Message& message : std::get<std::vector<Message>>(decoded)) {
         const Reading reading = m_scheme->read(message);
         const bool shown = std::binary_search(m_strips.begin(), m_strips.end(), reading.strip);
-        if (reading.kind == Reading::Kind::Level && shown)
-            m_pending[reading.strip] = reading.levelDb;
-        else if (reading.kind == Reading::Kind::Malformed && (shown || reading.strip == 0))
+        if (reading.kind == Reading::Kind::Level && shown) {
+            Known& known = m_known[reading.strip];
+            known.levelDb = reading.levelDb;
+            known.told = false;
+        } else if (reading.kind == Reading::Kind::Mute && shown) {
+            Known& known = m_known[reading.strip];
+            known.muted = reading.muted;
+            known.told = false;
+        } else if (reading.kind == Reading::Kind::Malformed && (shown || reading.strip == 0))
             malformed(Describe(message) + ": " + reading.why);
     }
     heard();
@@ -113,7 +119,7 @@ void OscDevice::heard() {
 }
 
 void OscDevice::offline(const std::string& words) {
-    m_pending.clear();
+    m_known.clear();
     const bool news = m_answering || words != m_words;
     m_answering = false;
     m_words = words;
@@ -121,7 +127,9 @@ void OscDevice::offline(const std::string& words) {
 }
 
 void OscDevice::flush() {
-    for (const auto& [strip, level] : std::exchange(m_pending, {})) {
+    for (auto& [strip, known] : m_known) {
+        if (known.told || !known.levelDb) continue;
+        known.told = true;
         DeviceState state;
         state.key = KeyOf(m_name, strip);
         state.kind = ChannelSettings::Kind::Network;
@@ -129,7 +137,8 @@ void OscDevice::flush() {
         state.strip = strip;
         state.order = static_cast<std::uint64_t>(strip);
         state.description = m_name + " " + std::to_string(strip);
-        state.levelDb = level;
+        state.levelDb = *known.levelDb;
+        state.muted = known.muted;
         m_listener.devicePresent(state);
     }
 }
@@ -155,6 +164,13 @@ void OscDevice::setLevel(const std::string& key, double levelDb) {
     const auto strip = m_keys.find(key);
     if (strip == m_keys.end() || !m_answering || std::isnan(levelDb)) return;
     sendAll({m_scheme->set(strip->second, levelDb)});
+}
+
+void OscDevice::setMuted(const std::string& key, bool muted) {
+    const auto strip = m_keys.find(key);
+    if (strip == m_keys.end() || !m_answering) return;
+    if (const std::optional<Message> message = m_scheme->mute(strip->second, muted))
+        sendAll({*message});
 }
 
 }  // namespace mixer::osc

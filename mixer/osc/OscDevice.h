@@ -38,7 +38,8 @@ class Link {
 // device's own address and port is heard; anything else is dropped and counted, and each
 // stranger named once in the log. A packet that is not OSC, or a level that is not one, is
 // dropped with a line in the log. Levels that arrive together are told once, the newest of
-// each channel: a burst of feedback never queues.
+// each channel: a burst of feedback never queues. A channel's mute is told with its level,
+// once the device has told one.
 class OscDevice {
   public:
     using Clock = std::chrono::steady_clock;
@@ -59,6 +60,8 @@ class OscDevice {
     void addressLookedUp(Clock::time_point now);
     Clock::time_point nextWake() const;
     void setLevel(const std::string& key, double levelDb);
+    // Where the device has a mute the scheme knows; nothing otherwise.
+    void setMuted(const std::string& key, bool muted);
 
     bool isAnswering() const { return m_answering; }
     std::uint64_t strangersDropped() const { return m_strangers; }
@@ -86,7 +89,13 @@ class OscDevice {
     bool m_awaiting = false;  // an answer to the latest question
     Clock::time_point m_askedAt;
     Clock::time_point m_nextAsk;
-    std::map<int, double> m_pending;  // newest level of each strip, not yet told
+    // What each strip is known to be: its newest level and mute, and whether they are told.
+    struct Known {
+        std::optional<double> levelDb;
+        bool muted = false;
+        bool told = true;
+    };
+    std::map<int, Known> m_known;
     std::map<std::string, int> m_keys;
     std::uint64_t m_strangers = 0;
     std::set<std::string> m_strangersNamed;

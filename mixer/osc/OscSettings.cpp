@@ -51,6 +51,8 @@ class DevicesReader {
         const toml::node* path = nullptr;
         const toml::node* law = nullptr;
         const toml::node* subscribe = nullptr;
+        const toml::node* mute = nullptr;
+        const toml::node* muteValue = nullptr;
         for (const auto& [name, node] : table) {
             const std::string key(name.str());
             if (key == "name") {
@@ -71,6 +73,10 @@ class DevicesReader {
                 law = &node;
             } else if (key == "subscribe") {
                 subscribe = &node;
+            } else if (key == "mute") {
+                mute = &node;
+            } else if (key == "mute_value") {
+                muteValue = &node;
             } else if (key == "renew") {
                 device.renewSeconds = number(node, key);
                 if (device.renewSeconds < 0.5 || device.renewSeconds > 60)
@@ -83,15 +89,24 @@ class DevicesReader {
         if (!addressed) refuse(table, "device", "has no osc = \"host:port\"");
         const bool strip = device.scheme == DeviceSettings::Scheme::Strip;
         for (const auto& [node, key] :
-             {std::pair{path, "path"}, std::pair{law, "law"}, std::pair{subscribe, "subscribe"}}) {
+             {std::pair{path, "path"}, std::pair{law, "law"}, std::pair{subscribe, "subscribe"},
+              std::pair{mute, "mute"}, std::pair{muteValue, "mute_value"}}) {
             if (node && strip)
                 refuse(*node, key, "belongs to a device of scheme = \"template\" only");
         }
         if (strip) return device;
         if (!path) refuse(table, "device", "of scheme \"template\" has no path = \"...\"");
         if (!law) refuse(table, "device", "of scheme \"template\" has no law = [...]");
-        channelPath(*path, device);
+        device.fader = channelPath(*path, "path", "/ch/%02d/mix/fader");
         device.law = lawOf(*law);
+        if (mute) device.mute = channelPath(*mute, "mute", "/ch/%02d/mix/on");
+        if (muteValue) {
+            if (!mute) refuse(*muteValue, "mute_value", "belongs to a device with a mute path");
+            const double value = number(*muteValue, "mute_value");
+            if (value != 0 && value != 1)
+                refuse(*muteValue, "mute_value", "must be 0 or 1: the value that means muted");
+            device.muteValue = static_cast<int>(value);
+        }
         if (subscribe) {
             device.subscribe = text(*subscribe, "subscribe");
             if (!IsOscPath(device.subscribe))
@@ -118,10 +133,12 @@ class DevicesReader {
     }
 
     // A path with the channel's number in it once, as %d or %02d; %% is a percent sign.
-    void channelPath(const toml::node& node, DeviceSettings& device) const {
-        const std::string value = text(node, "path");
-        std::string before;
-        std::string after;
+    ChannelPath channelPath(const toml::node& node, const std::string& key,
+                            const std::string& example) const {
+        const std::string value = text(node, key);
+        ChannelPath path;
+        std::string& before = path.before;
+        std::string& after = path.after;
         bool numbered = false;
         for (std::size_t at = 0; at < value.size(); ++at) {
             std::string& into = numbered ? after : before;
@@ -142,17 +159,16 @@ class DevicesReader {
                 end += 2;
             }
             if (numbered || end >= value.size() || value[end] != 'd')
-                refuse(node, "path",
+                refuse(node, key,
                        "must hold the channel's number once, as %d or %02d, and no other %");
-            device.digits = digits;
+            path.digits = digits;
             numbered = true;
             at = end;
         }
-        if (!numbered) refuse(node, "path", "must hold the channel's number, as %d or %02d");
-        if (!IsOscPath(before + "1" + after))
-            refuse(node, "path", "must be an OSC path, such as \"/ch/%02d/mix/fader\"");
-        device.pathBefore = before;
-        device.pathAfter = after;
+        if (!numbered) refuse(node, key, "must hold the channel's number, as %d or %02d");
+        if (!IsOscPath(path.of(1)))
+            refuse(node, key, "must be an OSC path, such as \"" + example + "\"");
+        return path;
     }
 
     fader::Law lawOf(const toml::node& node) const {
@@ -189,6 +205,13 @@ class DevicesReader {
 };
 
 }  // namespace
+
+std::string ChannelPath::of(int channel) const {
+    std::string number = std::to_string(channel);
+    if (static_cast<int>(number.size()) < digits)
+        number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+    return before + number + after;
+}
 
 SettingsTable OscDeviceTable() {
     return {tableKey,

@@ -12,6 +12,15 @@ namespace mixer {
 
 struct SettingsTable;
 
+// A path with a channel's number in it, `digits` digits at the least, zero-padded.
+struct ChannelPath {
+    std::string before;
+    std::string after;
+    int digits = 0;
+
+    std::string of(int channel) const;
+};
+
 // A mixer or amplifier on the network that takes Open Sound Control over UDP, and how it
 // names a channel's gain: a [[device]] of the settings file.
 struct DeviceSettings {
@@ -28,11 +37,11 @@ struct DeviceSettings {
     std::string host;
     std::string port;
     Scheme scheme = Scheme::Strip;
-    // Template: the path before and after the channel's number, which takes `digits` digits
-    // at least, zero-padded.
-    std::string pathBefore;
-    std::string pathAfter;
-    int digits = 0;
+    // Template: each channel's fader's path, and its mute's where it has one, whose value
+    // `muteValue` (0 or 1) means muted and the other sounding.
+    ChannelPath fader;
+    std::optional<ChannelPath> mute;
+    int muteValue = 1;
     std::optional<fader::Law> law;
     std::string subscribe;  // empty: the device pushes nothing and is only asked
     double renewSeconds = 2;

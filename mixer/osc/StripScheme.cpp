@@ -8,10 +8,11 @@ namespace mixer::osc {
 namespace {
 
 constexpr const char* gainPath = "/strip/gain";
+constexpr const char* mutePath = "/strip/mute";
 // Audio and MIDI tracks and busses, in the workstation's order.
 constexpr std::int32_t stripTypes = 1 | 2 | 4 | 8;
-// Feedback of the variable controls: gains, among others.
-constexpr std::int32_t variableControls = 2;
+// Feedback of the buttons (mutes, among others) and of the variable controls (gains).
+constexpr std::int32_t buttonsAndVariableControls = 1 | 2;
 constexpr std::int32_t gainInDb = 0;
 // The quietest gain a workstation takes; it keeps anything below as silence.
 constexpr double quietest = -193;
@@ -24,7 +25,7 @@ constexpr double highestReported = 24;
 
 std::vector<Message> StripScheme::ask(const std::vector<int>&) const {
     // Bank size 0: every strip at once, numbered from 1.
-    return {{"/set_surface", {std::int32_t{0}, stripTypes, variableControls, gainInDb}}};
+    return {{"/set_surface", {std::int32_t{0}, stripTypes, buttonsAndVariableControls, gainInDb}}};
 }
 
 std::vector<Message> StripScheme::renew(const std::vector<int>& strips) const {
@@ -38,7 +39,23 @@ Message StripScheme::set(int strip, double levelDb) const {
     return {gainPath, {std::int32_t{strip}, static_cast<float>(std::max(levelDb, quietest))}};
 }
 
+std::optional<Message> StripScheme::mute(int strip, bool muted) const {
+    return Message{mutePath, {std::int32_t{strip}, std::int32_t{muted ? 1 : 0}}};
+}
+
 Reading StripScheme::read(const Message& message) const {
+    if (message.path == mutePath) {
+        const auto* strip = message.arguments.size() == 2
+                                ? std::get_if<std::int32_t>(&message.arguments[0])
+                                : nullptr;
+        const std::optional<double> state = strip ? NumberOf(message.arguments[1]) : std::nullopt;
+        if (!state || (*state != 0 && *state != 1))
+            return {Reading::Kind::Malformed, strip ? *strip : 0, 0,
+                    "a mute takes a strip's number and 0 or 1"};
+        Reading reading{Reading::Kind::Mute, *strip, 0, {}};
+        reading.muted = *state == 1;
+        return reading;
+    }
     if (message.path != gainPath) return {};
     // The answer to renew()'s question names no strip.
     if (message.arguments.size() == 1) return {};

@@ -251,7 +251,26 @@ void PulseBackend::send(const std::string& key, Device& device, const pa_cvolume
     if (!operation) return;
     pa_operation_unref(operation);
     device.setting = true;
-    m_setting.push_back(key);
+    m_setting.push_back({key, true});
+}
+
+// A mute goes at once, since quieter is always allowed; an un-mute only after every level
+// asked before it, which the server then takes first, as it takes its requests in order.
+void PulseBackend::setMuted(const std::string& key, bool muted) {
+    const auto found = m_devices.find(key);
+    if (found == m_devices.end() || !m_context || !m_connected) return;
+    Device& device = found->second;
+    if (!muted)
+        if (const std::optional<pa_cvolume> next = std::exchange(device.waiting, std::nullopt))
+            send(key, device, *next);
+    pa_operation* operation =
+        device.sink ? pa_context_set_sink_mute_by_index(m_context, device.index, muted ? 1 : 0,
+                                                        &PulseBackend::OnSet, this)
+                    : pa_context_set_sink_input_mute(m_context, device.index, muted ? 1 : 0,
+                                                     &PulseBackend::OnSet, this);
+    if (!operation) return;
+    pa_operation_unref(operation);
+    m_setting.push_back({key, false});
 }
 
 void PulseBackend::OnSet(pa_context*, int, void* self) {
@@ -260,8 +279,10 @@ void PulseBackend::OnSet(pa_context*, int, void* self) {
 
 void PulseBackend::answered() {
     if (m_setting.empty()) return;
-    const std::string key = std::move(m_setting.front());
+    const Setting answer = std::move(m_setting.front());
     m_setting.pop_front();
+    if (!answer.level) return;
+    const std::string& key = answer.key;
     const auto found = m_devices.find(key);
     if (found == m_devices.end()) return;
     Device& device = found->second;

@@ -36,6 +36,7 @@ class PulseBackend final : public Backend {
 
     void start() override;
     void setLevel(const std::string& key, double levelDb) override;
+    void setMuted(const std::string& key, bool muted) override;
 
   private:
     struct Device {
@@ -73,8 +74,13 @@ class PulseBackend final : public Backend {
     pa_glib_mainloop* m_loop;
     pa_context* m_context = nullptr;
     std::map<std::string, Device> m_devices;
-    // The devices of the sets not yet answered, oldest first: the server answers in order.
-    std::deque<std::string> m_setting;
+    // The sets not yet answered, oldest first, as the server answers them: a level's, by its
+    // device, or a mute's, which waits for no answer.
+    struct Setting {
+        std::string key;
+        bool level;
+    };
+    std::deque<Setting> m_setting;
     guint m_retry = 0;
     unsigned m_backoffMs = 250;
     bool m_connected = false;

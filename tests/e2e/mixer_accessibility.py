@@ -1,6 +1,7 @@
 """The mixer's strips as assistive technology finds them over AT-SPI: a slider named by its
-channel at the server's level, whose value set travels there under the fader's rules; and the
-words a strip shows in place of a level its device cannot give, WORDS.
+channel at the server's level, whose value set travels there under the fader's rules; the
+words a strip shows in place of a level its device cannot give, WORDS; and its mute button,
+checked once pressed.
 
 Usage: mixer_accessibility.py NAME LEVEL TARGET WORDS
 Prints one line per check, "ok ..." or "FAIL ...".
@@ -54,6 +55,24 @@ def main():
     reached = value.currentValue
     print(("ok  " if abs(reached - target) < 0.05 else "FAIL") +
           f" but travels there under the rules: {reached:.2f}")
+    mute_toggle(name)
+
+
+def mute_toggle(name):
+    """The strip's mute: a button named for it, checked once its press action has muted."""
+    toggle = find_in_mixer(lambda n: n.name == "Mute " + name and n.getRoleName() != "slider")
+    if toggle is None:
+        print(f"FAIL a mute button named 'Mute {name}'")
+        return
+    checked = toggle.getState().contains(pyatspi.STATE_CHECKED)
+    print(("FAIL" if checked else "ok  ") + f" a mute button named 'Mute {name}', not checked")
+    toggle.queryAction().doAction(0)
+    for _ in range(50):
+        if toggle.getState().contains(pyatspi.STATE_CHECKED):
+            break
+        time.sleep(0.1)
+    checked = toggle.getState().contains(pyatspi.STATE_CHECKED)
+    print(("ok  " if checked else "FAIL") + " pressed, it is checked")
 
 
 main()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The mixer to assistive technology, over a real AT-SPI bus on a private session bus: each
 # strip's fader a slider named by its channel, at the server's level; a value set through it
-# travels there under the fader's rules and reaches the server.
+# travels there under the fader's rules and reaches the server; its mute button, pressed
+# through it, mutes the sink.
 # Usage: tests/e2e/mixer_accessibility.sh MIXER
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +39,7 @@ check_that "the log names the setting and what the server has" grep -qF \
     "tarvello-mixer: $SESSION_DIR/mixer.toml:5: channel.sink: no sink \"NoSuchSink\"; the server has: stage" \
     "$SESSION_DIR/program.log"
 check_equal "and the server has it" "-30.00" "$(sink_db stage)"
+check_equal "the mute pressed through it mutes the sink" "Mute: yes" "$(pactl get-sink-mute stage)"
 kill "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null
 PROGRAM_PID=""

@@ -105,9 +105,9 @@ mixer::DeviceSettings Settings(bool strip) {
     device.renewSeconds = 1;
     if (strip) return device;
     device.scheme = mixer::DeviceSettings::Scheme::Template;
-    device.pathBefore = "/ch/";
-    device.digits = 2;
-    device.pathAfter = "/mix/fader";
+    device.fader.before = "/ch/";
+    device.fader.digits = 2;
+    device.fader.after = "/mix/fader";
     device.law = fader::Law({{0, -INFINITY}, {0.25, -30}, {0.5, -10}, {0.75, 0}, {1, 10}});
     device.subscribe = "/xremote";
     return device;

@@ -2,11 +2,15 @@
 // go and change, and the guard's sets paced to a frame, on a clock of the test's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fader/Law.h>
 
 #include "mixer/Console.h"
 
@@ -19,8 +23,15 @@ struct SentLevels final : mixer::Backend {
     void start() override {}
     void setLevel(const std::string& key, double levelDb) override {
         Sent.emplace_back(key, levelDb);
+        Order.push_back("level " + key);
     }
+    void setMuted(const std::string& key, bool muted) override {
+        Mutes.emplace_back(key, muted);
+        Order.push_back((muted ? "mute " : "unmute ") + key);
+    }
+    std::vector<std::string> Order;  // levels and mutes, as sent
     mixer::BackendListener& Listener;
+    std::vector<std::pair<std::string, bool>> Mutes;
     std::vector<std::pair<std::string, double>> Sent;
 };
 
@@ -268,6 +279,75 @@ TEST(Console, StripsStandSectionBySection) {
                                         "desk:desk 1", "desk:desk 2"}));
 }
 
+// A mute goes at once and is not flipped back by a report from before it; an un-mute brings
+// the level to silence before the mute lifts, then raises it frame by frame, no faster than
+// the profile from the press on, to where it was; a touch stops the rise where it is.
+TEST(Console, MuteIsAtOnceAndAnUnmuteRisesFromSilenceToWhereItWas) {
+    mixer::Settings Settings;
+    mixer::ChannelSettings Stage;
+    Stage.target = "Stage";
+    Settings.channels = {Stage};
+    ConsoleRig Rig(Settings);
+    mixer::DeviceState Told = Device(Kind::Sink, 3, "Stage", -12);
+    Rig.Server().devicePresent(Told);
+    const mixer::Channel& Channel = *Rig.Strips.strip(0).channel;
+
+    Rig.Strips.toggleMute(0);
+    EXPECT_EQ(Rig.Sound->Order, std::vector<std::string>{"mute Stage#3"});
+    EXPECT_TRUE(Channel.isMuted());
+    Rig.Server().devicePresent(Told);  // a report from before the mute was taken
+    EXPECT_TRUE(Channel.isMuted());
+    Told.muted = true;
+    Rig.Server().devicePresent(Told);
+    EXPECT_TRUE(Channel.isMuted());
+    Told.muted = false;
+    Rig.Server().devicePresent(Told);  // lifted elsewhere: shown at once
+    EXPECT_FALSE(Channel.isMuted());
+    Told.muted = true;
+    Rig.Server().devicePresent(Told);  // and muted elsewhere
+    EXPECT_TRUE(Channel.isMuted());
+    Rig.Sound->Order.clear();
+    Rig.Sound->Sent.clear();
+
+    Rig.Strips.toggleMute(0);
+    EXPECT_EQ(Rig.Sound->Order, (std::vector<std::string>{"level Stage#3", "unmute Stage#3"}));
+    ASSERT_EQ(Rig.Sound->Sent.size(), 1u);
+    EXPECT_EQ(Rig.Sound->Sent[0].second, -INFINITY);
+    const fader::Law Law = fader::Law::mixingDesk();
+    const fader::Profile Profile;
+    double Last = -INFINITY;
+    for (int Frame = 1; Frame <= 400 && Rig.Strips.strip(0).rise; ++Frame) {
+        Rig.Now += 16ms;
+        Rig.Strips.nextFrame();
+        const double Level = Rig.Sound->Sent.back().second;
+        const double Travelled = Law.positionAt(Level);
+        const double Most =
+            (std::min(Frame * 16.0, 1.0 * Profile.slowPhaseMs) * Profile.slowUpRate +
+             std::max(0.0, Frame * 16.0 - Profile.slowPhaseMs) * Profile.fastUpRate) /
+            1000;
+        EXPECT_LE(Travelled, Most + 1e-9) << "frame " << Frame;
+        EXPECT_GE(Level, Last);
+        Last = Level;
+    }
+    EXPECT_FALSE(Rig.Strips.strip(0).rise);
+    EXPECT_NEAR(Last, -12, 1e-6);
+
+    // Muted and un-muted again; a touch on the fader during the rise stops it.
+    Rig.Strips.toggleMute(0);
+    Told.muted = true;
+    Told.levelDb = -12;
+    Rig.Server().devicePresent(Told);
+    Rig.Strips.toggleMute(0);
+    Rig.Now += 160ms;
+    Rig.Strips.nextFrame();
+    Rig.Strips.touchBegan(0);
+    const std::size_t Sets = Rig.Sound->Sent.size();
+    Rig.Now += 16ms;
+    Rig.Strips.nextFrame();
+    EXPECT_EQ(Rig.Sound->Sent.size(), Sets);
+    EXPECT_LT(Rig.Sound->Sent.back().second, -20);
+}
+
 TEST(Console, ARowThatIsNoStripsIsNothing) {
     ConsoleRig Rig;
     Rig.Server().devicePresent(Device(Kind::Sink, 1, "Stage", -20));
@@ -275,8 +355,9 @@ TEST(Console, ARowThatIsNoStripsIsNothing) {
         Rig.Strips.touchBegan(Row);
         Rig.Strips.moved(Row, 0);
         Rig.Strips.touchEnded(Row);
+        Rig.Strips.toggleMute(Row);
     }
-    EXPECT_TRUE(Rig.Sound->Sent.empty());
+    EXPECT_TRUE(Rig.Sound->Order.empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(OscSettings, NetworkDevicesOfBothSchemesAndTheirChannels) {
         "[[device]]\nname = \"console\"\nosc = \"[2001:db8::7]:10023\"\n"
         "scheme = \"template\"\npath = \"/ch/%02d/mix/fader%%\"\n"
         "law = [[0, -inf], [0.25, -30], [0.5, -10], [1, 10]]\n"
-        "subscribe = \"/xremote\"\nrenew = 9\n\n"
+        "subscribe = \"/xremote\"\nrenew = 9\nmute = \"/ch/%02d/mix/on\"\nmute_value = 0\n\n"
         "[[channel]]\nlabel = \"Vocal\"\ndevice = \"console\"\nstrip = 3\nceiling = -4\n\n"
         "[[channel]]\ndevice = \"daw\"\nstrip = 12\n");
     const auto Read = ReadWithDevices(File.Path);
@@ -40,14 +40,18 @@ TEST(OscSettings, NetworkDevicesOfBothSchemesAndTheirChannels) {
     EXPECT_EQ(Console.scheme, mixer::DeviceSettings::Scheme::Template);
     EXPECT_EQ(Console.host, "2001:db8::7");
     EXPECT_EQ(Console.port, "10023");
-    EXPECT_EQ(Console.pathBefore, "/ch/");
-    EXPECT_EQ(Console.digits, 2);
-    EXPECT_EQ(Console.pathAfter, "/mix/fader%");
+    EXPECT_EQ(Console.fader.before, "/ch/");
+    EXPECT_EQ(Console.fader.digits, 2);
+    EXPECT_EQ(Console.fader.after, "/mix/fader%");
     ASSERT_TRUE(Console.law);
     EXPECT_EQ(Console.law->levelAt(0.5), -10);
     EXPECT_EQ(Console.law->bottom(), -INFINITY);
     EXPECT_EQ(Console.subscribe, "/xremote");
     EXPECT_EQ(Console.renewSeconds, 9);
+    ASSERT_TRUE(Console.mute);
+    EXPECT_EQ(Console.mute->of(4), "/ch/04/mix/on");
+    EXPECT_EQ(Console.muteValue, 0);
+    EXPECT_FALSE(Daw.mute);
     ASSERT_EQ(Settings.channels.size(), 2u);
     EXPECT_EQ(Settings.channels[0].kind, mixer::ChannelSettings::Kind::Network);
     EXPECT_EQ(Settings.channels[0].target, "console");
@@ -115,6 +119,17 @@ const BadFile BadFiles[] = {
      ":6:8: law: must be a list of [position, dB] points"},
     {"RenewTooOften", Desk + "renew = 0.1\n",
      ":4:9: renew: must be a number of seconds from 0.5 to 60"},
+    {"MuteOfAStripDevice", Desk + "mute = \"/ch/%d/on\"\n",
+     ":4:8: mute: belongs to a device of scheme = \"template\" only"},
+    {"MuteWithoutTheNumber",
+     Template + "path = \"/ch/%d\"\nlaw = [[0, 0], [1, 1]]\nmute = \"/main/on\"\n",
+     ":7:8: mute: must hold the channel's number, as %d or %02d"},
+    {"MuteValueWithoutAMute",
+     Template + "path = \"/ch/%d\"\nlaw = [[0, 0], [1, 1]]\nmute_value = 0\n",
+     ":7:14: mute_value: belongs to a device with a mute path"},
+    {"MuteValueNeitherZeroNorOne",
+     Template + "path = \"/ch/%d\"\nlaw = [[0, 0], [1, 1]]\nmute = \"/ch/%d/on\"\nmute_value = 2\n",
+     ":8:14: mute_value: must be 0 or 1: the value that means muted"},
 };
 INSTANTIATE_TEST_SUITE_P(, BadDeviceSettings, testing::ValuesIn(BadFiles),
                          [](const auto& Info) { return Info.param.Name; });

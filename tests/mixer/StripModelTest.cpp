@@ -24,7 +24,9 @@ class SentLevels final : public mixer::Backend {
     void setLevel(const std::string& key, double levelDb) override {
         Sent.emplace_back(key, levelDb);
     }
+    void setMuted(const std::string& key, bool muted) override { Mutes.emplace_back(key, muted); }
     mixer::BackendListener& Listener;
+    std::vector<std::pair<std::string, bool>> Mutes;
     std::vector<std::pair<std::string, double>> Sent;
     bool Started = false;
 };

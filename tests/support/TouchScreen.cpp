@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
         Touch.header.length = sizeof(Touch);
         Touch.header.type = XF86IT_EVENT_TOUCH;
         Touch.touchid = Finger;
-        Touch.touch_type = Command == "down" ? TouchBegin : Command == "move" ? TouchUpdate
-                                                                              : TouchEnd;
+        Touch.touch_type = Command == "down"   ? TouchBegin
+                           : Command == "move" ? TouchUpdate
+                                               : TouchEnd;
         Touch.valuators.mask[0] = 0x3;  // x and y
         Touch.valuators.valuators[0] = X / (Width - 1) * AxisRange;
         Touch.valuators.valuators[1] = Y / (Height - 1) * AxisRange;

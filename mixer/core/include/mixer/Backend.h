@@ -43,6 +43,9 @@ class Backend {
     virtual void start() = 0;
     // Sets a device's level, keeping the balance between its channels.
     virtual void setLevel(const std::string& key, double levelDb) = 0;
+    // Mutes a device or lifts its mute. A level asked before an un-mute is the device's
+    // before the mute is lifted.
+    virtual void setMuted(const std::string& key, bool muted) = 0;
 };
 
 }  // namespace mixer

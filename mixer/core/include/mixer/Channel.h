@@ -20,6 +20,8 @@ namespace mixer {
 //   the ceiling elsewhere is brought back down to it at once.
 // - A device that goes away leaves the channel unavailable; when it comes back, its level
 //   shows and nothing has been sent meanwhile.
+// - Mute follows the same rules: the device's shows at once, and a mute of ours is shown as
+//   sent until the device answers it, so that no report older than it flips it back.
 class Channel {
   public:
     Channel(double ceilingDb, bool guard);
@@ -41,6 +43,12 @@ class Channel {
     void touchEnded();
     void faderMoved(double levelDb);
 
+    // Whether the device is muted, as far as it is known, or as the newest mute of ours sent.
+    bool isMuted() const { return m_muteSent.value_or(m_muted); }
+    void deviceMuted(bool muted);
+    // A mute or un-mute of ours, to be sent; false if there is no device to take it.
+    bool setMuted(bool muted);
+
     // The level to send to the device now, if any; taken once.
     bool hasOutgoing() const { return m_outgoing.has_value(); }
     std::optional<double> takeOutgoing();
@@ -58,6 +66,8 @@ class Channel {
     std::optional<double> m_shown;
     std::optional<double> m_outgoing;
     std::deque<double> m_sent;  // sets not yet answered, oldest first
+    bool m_muted = false;       // the device's
+    std::optional<bool> m_muteSent;
 };
 
 // Whether two levels in dB are the same level as a device keeps it: devices round what they

@@ -11,6 +11,7 @@
 
 #include "mixer/Backend.h"
 #include "mixer/Channel.h"
+#include "mixer/Rise.h"
 #include "mixer/Settings.h"
 
 namespace mixer {
@@ -64,6 +65,7 @@ class Console {
         bool configured = false;
         bool sendDue = false;  // a set of the channel's own waits for the next frame
         Clock::time_point pacedAt{};
+        std::optional<Rise> rise;  // an un-mute's, frame by frame
     };
 
     using Log = std::function<void(const std::string&)>;
@@ -109,6 +111,11 @@ class Console {
     void touchBegan(int row);
     void touchEnded(int row);
     void moved(int row, double levelDb);
+    // A strip's mute toggle: a mute at once; an un-mute brings the level to silence, lifts the
+    // mute and raises the level back to where it was under the profile's rates, no higher
+    // than the ceiling, with no hold-off. Pressed during that rise, or a touch on the fader,
+    // stops the rise where it is.
+    void toggleMute(int row);
 
     // The frame the view was asked for: the sets that waited for it go.
     void nextFrame();
@@ -135,6 +142,9 @@ class Console {
     enum class Sending { Fader, Guard };
     void sendFrom(int row, Sending sending = Sending::Fader);
     void otherPresent(int row, const DeviceState& device);
+    void sendMuted(const Strip& strip, bool muted);
+    void rise(int row, std::uint32_t nowMs);
+    std::uint32_t nowMs() const;
     void forget(Strip& strip);
     void renumberFrom(std::size_t row);
     // The backend a strip's device would come from: its network device's, or the server's.
