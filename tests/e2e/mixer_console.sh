@@ -5,7 +5,9 @@
 # subscription is renewed; a change pushed moves an untouched fader; a press sets positions by
 # the console's law in exactly OSC's bytes; bad levels from the console change nothing; the
 # console gone shows its strips offline, and back, its levels. oscdump, liblo's own receiver,
-# reads what is asked of a console that never answers, byte for byte.
+# reads what is asked of a console that never answers, byte for byte. With its on switches as
+# the mutes (0 meaning muted), a mute pushed shows, the toggle mutes a channel, and an un-mute
+# sets the fader to the bottom before it turns the channel on.
 # Usage: tests/e2e/mixer_console.sh MIXER CLOSE_REQUEST PEER CONSOLE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -158,4 +160,45 @@ dumped=$(xxd -p "$SESSION_DIR/dump.bin" | tr -d '\n')
 check_that "it was sent the subscription and the question, renewed" \
     test "${#dumped}" -ge $((2 * ${#question}))
 check_equal "byte for byte, and nothing else" "" "${dumped//$question/}"
+
+# The console's on switches as mutes: 1 sounding, so mute_value = 0.
+end_daemon "$console_pid"
+: >"$SESSION_DIR/console.log"
+console_port=$(free_port)
+start_console "$console_port" || { fail "the console starts for its mutes"; finish; }
+on_of() {  # a channel's on switch, asked as the mixer asks
+    python3 - "$console_port" "$1" <<'PY'
+import socket, struct, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); s.settimeout(1)
+path = b"/ch/%02d/mix/on" % int(sys.argv[2])
+s.sendto(path + b"\0" * (4 - len(path) % 4) + b",\0\0\0", ("127.0.0.1", int(sys.argv[1])))
+print(struct.unpack(">i", s.recv(100)[-4:])[0])
+PY
+}
+sed -e "s/127.0.0.1:[0-9]*/127.0.0.1:$console_port/" -e 's|^renew = 1$|renew = 1\nmute = "/ch/%02d/mix/on"\nmute_value = 0|' \
+    "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/mutes.toml"
+start_mixer "$SESSION_DIR/mutes.log" --config "$SESSION_DIR/mutes.toml" ||
+    fail "the window of a console with mutes appears"
+wait_for 10 two_strips
+toggle_y=$((Y + 480 - 12 - 17))
+red() { [[ $(convert "$1" -crop "20x10+$(($(column "$2") - 10))+$((toggle_y - 5))" +repage txt:- | grep -ci '#C03030') -gt 50 ]]; }
+"$peer" send "$console_port" /ch/01/mix/on i:0
+one_muted() { screenshot "$SESSION_DIR/mutes.png"; red "$SESSION_DIR/mutes.png" 1 && ! red "$SESSION_DIR/mutes.png" 2; }
+check_that "a channel switched off on the console shows muted, alone" wait_for 5 one_muted
+xdotool mousemove "$(column 2)" "$toggle_y" click 1
+two_off() { [[ $(on_of 2) == 0 ]]; }
+check_that "the toggle of the other switches it off" wait_for 5 two_off
+marker=$(wc -l <"$SESSION_DIR/console.log")
+xdotool mousemove "$(column 1)" "$toggle_y" click 1
+one_on() { [[ $(on_of 1) == 1 ]]; }
+check_that "the first's toggle switches it back on" wait_for 5 one_on
+# In order on the wire: the fader to the bottom (0.0), then the switch on, then the rise.
+after=$(tail -n +"$((marker + 1))" "$SESSION_DIR/console.log" | awk '/^got/ { print $3 }')
+bottom_at=$(grep -n '^2f63682f30312f6d69782f6661646572000000002c66000000000000$' <<<"$after" | head -n 1 | cut -d: -f1)
+on_at=$(grep -n '^2f63682f30312f6d69782f6f6e0000002c69000000000001$' <<<"$after" | head -n 1 | cut -d: -f1)
+check_that "the fader went to the bottom (packet ${bottom_at:-none}) before the switch (${on_at:-none})" \
+    test "${bottom_at:-99999}" -lt "${on_at:-0}"
+rose() { awk -v p="$(position_of 1)" 'BEGIN { exit !(p > 0.49) }'; }
+check_that "and rose back to where it was" wait_for 10 rose
+close_program "$close_request"
 finish

@@ -1,7 +1,8 @@
 // osc_console: a small digital console on loopback for the mixer's tests, on liblo, written
 // apart from the mixer's own OSC code. It keeps a fader position from 0 to 1 for each channel
-// at /ch/NN/mix/fader, answers that path asked with no argument, and pushes every change to
-// those who sent /xremote within the last SUBSCRIPTION seconds. /test/bad pushes bad levels
+// at /ch/NN/mix/fader and an on switch at /ch/NN/mix/on (an integer, 1 sounding, 0 muted),
+// answers each path asked with no argument, and pushes every change to those who sent
+// /xremote within the last SUBSCRIPTION seconds. /test/bad pushes bad levels
 // and a packet that is not OSC to them. Each packet it takes is logged, with its sender and
 // its bytes in hex, on standard output.
 // Usage: osc_console PORT CHANNELS POSITION SUBSCRIPTION   (PORT 0: any; it prints "port N")
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -37,6 +39,7 @@ class Console {
     Console(int socket, int channels, float position, double subscription)
         : m_socket(socket),
           m_positions(static_cast<std::size_t>(channels), position),
+          m_on(static_cast<std::size_t>(channels), 1),
           m_subscription(subscription) {}
 
     void take(std::uint8_t* data, std::size_t size, const sockaddr_in& from) {
@@ -59,6 +62,16 @@ class Console {
                                    std::chrono::duration<double>(m_subscription));
         } else if (path == "/test/bad") {
             pushBad();
+        } else if (std::sscanf(path.c_str(), "/ch/%2d/mix/o%c", &channel, &rest) == 2 &&
+                   rest == 'n' && channel >= 1 && channel <= static_cast<int>(m_on.size()) &&
+                   path == onPathOf(channel)) {
+            std::int32_t& on = m_on[static_cast<std::size_t>(channel - 1)];
+            if (types.empty()) {
+                sendTo(from, onPathOf(channel), on);
+            } else if (types == "i" && (values[0]->i == 0 || values[0]->i == 1)) {
+                on = values[0]->i;
+                toSubscribers([&](const sockaddr_in& to) { sendTo(to, onPathOf(channel), on); });
+            }
         } else if (std::sscanf(path.c_str(), "/ch/%2d/mix/fade%c", &channel, &rest) == 2 &&
                    rest == 'r' && channel >= 1 && channel <= static_cast<int>(m_positions.size()) &&
                    path == pathOf(channel)) {
@@ -80,13 +93,23 @@ class Console {
         return path;
     }
 
+    static std::string onPathOf(int channel) {
+        char path[32];
+        std::snprintf(path, sizeof path, "/ch/%02d/mix/on", channel);
+        return path;
+    }
+
     void sendBytes(const sockaddr_in& to, const void* data, std::size_t size) {
         sendto(m_socket, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     }
 
-    void sendTo(const sockaddr_in& to, const std::string& path, float value) {
+    template <class Value>
+    void sendTo(const sockaddr_in& to, const std::string& path, Value value) {
         lo_message message = lo_message_new();
-        lo_message_add_float(message, value);
+        if constexpr (std::is_same_v<Value, float>)
+            lo_message_add_float(message, value);
+        else
+            lo_message_add_int32(message, value);
         std::size_t size = 0;
         void* bytes = lo_message_serialise(message, path.c_str(), nullptr, &size);
         sendBytes(to, bytes, size);
@@ -124,6 +147,7 @@ class Console {
 
     int m_socket;
     std::vector<float> m_positions;
+    std::vector<std::int32_t> m_on;
     double m_subscription;
     std::map<Sender, Clock::time_point> m_subscribers;
 };
