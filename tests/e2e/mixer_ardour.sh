@@ -151,6 +151,21 @@ check_equal "each stranger is named once in the log" 2 \
     "$(grep -c 'which is not the device' "$SESSION_DIR/program.log")"
 check_that "and the mixer runs on" kill -0 "$PROGRAM_PID"
 
+# Mutes both ways: the panel's toggle mutes Ardour's strip, Ardour's mute shows on the panel,
+# and the toggle again lifts the mute with the gain risen back to where it was.
+mute_of() { "$peer" mutes "$ARDOUR_PORT" | awk -v s="$1" '$1 == s { print $2 }'; }
+toggle_y=$((Y + 480 - 12 - 17))
+xdotool mousemove "$(column 1)" "$toggle_y" click 1
+one_muted() { [[ $(mute_of 1) == 1 ]]; }
+check_that "the panel's toggle mutes Ardour's strip" wait_for 5 one_muted
+"$peer" send "$ARDOUR_PORT" /strip/mute i:2 i:1
+red() { [[ $(convert "$1" -crop "20x10+$(($(column "$2") - 10))+$((toggle_y - 5))" +repage txt:- | grep -ci '#C03030') -gt 50 ]]; }
+two_shown() { screenshot "$SESSION_DIR/mutes.png"; red "$SESSION_DIR/mutes.png" 2; }
+check_that "Ardour's own mute shows on the panel" wait_for 5 two_shown
+xdotool mousemove "$(column 1)" "$toggle_y" click 1
+one_back() { [[ $(mute_of 1) == 0 && $(gain_of 1) == "-25.00" ]]; }
+check_that "the toggle again lifts the mute, the gain risen back to -25 dB" wait_for 10 one_back
+
 # 5. Ardour stopped: the strips say offline; started again, they show its gains, which nobody
 # wrote.
 stop_ardour

@@ -6,6 +6,7 @@ code so that the two check each other.
                                         message it is sent, "MS PATH ARG...", MS the wall clock
                                         in milliseconds, until stopped
   osc_peer.py levels PORT               each strip's gain, "STRIP DB", as a new surface hears it
+  osc_peer.py mutes PORT                each strip's mute, "STRIP 0|1", likewise
   osc_peer.py send PORT PATH ARG...     one message, ARG as i:3, f:-6.5, d:0.5 or s:text
                                         (f:nan and f:inf too), from a port of its own
   osc_peer.py raw PORT HEX              one packet of the bytes given
@@ -114,6 +115,22 @@ def levels(port):
         print(strip, "%.2f" % gains[strip])
 
 
+def mutes(port):
+    sock = client()
+    sock.settimeout(0.5)
+    surface(sock, port, 1)  # the buttons' feedback, mutes among them
+    muted = {}
+    try:
+        while True:
+            for path, arguments in parsed(sock.recv(65536)):
+                if path == "/strip/mute" and len(arguments) == 2:
+                    muted[arguments[0]] = int(arguments[1])
+    except socket.timeout:
+        pass
+    for strip in sorted(muted):
+        print(strip, muted[strip])
+
+
 def port_of(pid):
     inodes = set()
     for fd in os.listdir("/proc/%d/fd" % pid):
@@ -136,6 +153,8 @@ def main(verb, *rest):
         watch(int(rest[0]), int(rest[1]), rest[2])
     elif verb == "levels":
         levels(int(rest[0]))
+    elif verb == "mutes":
+        mutes(int(rest[0]))
     elif verb == "send":
         client().sendto(message(rest[1], *rest[2:]), ("127.0.0.1", int(rest[0])))
     elif verb == "raw":
