@@ -18,6 +18,11 @@ source "$here/../support/checks.sh"
 # shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
 mixer=$1 touch_screen=$2 close_request=$3
+if [[ $(id -u) -ne 0 ]]; then
+    # Xorg takes a settings file from outside its own folders only from root.
+    echo "skipped: the touch screen's X server needs root"
+    exit 77
+fi
 
 sinks=()
 for n in $(seq -w 1 15); do sinks+=("s$n"); done
@@ -27,17 +32,14 @@ start_sound_server || { fail "the sound server starts"; finish; }
 for sink in "${sinks[@]}"; do set_sink "$sink" 0.1; done  # -20 dB
 start_touch_screen 800 480 "$touch_screen" || { fail "Xorg starts with a touch screen"; finish; }
 
-# cage runs as no root: as root, the panel is the user nobody's, with a runtime folder of its
-# own, reaching the sound server's socket through folders it may pass.
+# cage runs as no root: the panel is the user nobody's, with a runtime folder of its own,
+# reaching the sound server's socket through folders it may pass.
 panel=$(mktemp -d)
 at_exit 'rm -rf "$panel"'
-as_panel=()
-if [[ $(id -u) -eq 0 ]]; then
-    as_panel=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    chown 65534:65534 "$panel"
-    chmod 711 "$SOUND_DIR" "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
-fi
+as_panel=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+chown 65534:65534 "$panel"
 chmod 700 "$panel"
+chmod 711 "$SOUND_DIR" "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
 # cage ends cleanly after its one client, but fails an assertion when it is signalled itself.
 end_panel() {
     local _
