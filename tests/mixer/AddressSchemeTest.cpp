@@ -70,6 +70,13 @@ TEST(TemplateScheme, AsksForAndSetsTheMuteByTheValueThatMeansMuted) {
         (std::vector<Message>{{"/xremote", {}}, {"/ch/01/mix/fader", {}}, {"/ch/01/mix/on", {}}}));
     EXPECT_EQ(Scheme.mute(1, true), (Message{"/ch/01/mix/on", {std::int32_t{0}}}));
     EXPECT_EQ(Scheme.mute(1, false), (Message{"/ch/01/mix/on", {std::int32_t{1}}}));
+    // The other sense: 1 means muted.
+    mixer::DeviceSettings Plain = ConsoleWithMute();
+    Plain.muteValue = 1;
+    const mixer::osc::TemplateScheme Muting(Plain);
+    EXPECT_EQ(Muting.mute(1, true), (Message{"/ch/01/mix/on", {std::int32_t{1}}}));
+    EXPECT_TRUE(Muting.read({"/ch/01/mix/on", {std::int32_t{1}}}).muted);
+    EXPECT_FALSE(Muting.read({"/ch/01/mix/on", {std::int32_t{0}}}).muted);
 }
 
 struct ReadCase {
