@@ -20,7 +20,8 @@ Window {
     readonly property real stripWidth: Math.max(60, Screen.pixelDensity * 15)
     readonly property real scaleWidth: 30
     readonly property real stripSpacing: 12
-    readonly property real stripPitch: scaleWidth + stripWidth + stripSpacing
+    readonly property real meterWidth: 11
+    readonly property real stripPitch: scaleWidth + stripWidth + meterWidth + stripSpacing
     // A finger's height: about 9 mm.
     readonly property real barHeight: Math.max(28, Math.round(Screen.pixelDensity * 9))
 
@@ -82,6 +83,7 @@ Window {
             mixer: window.mixer
             faderWidth: window.stripWidth
             scaleWidth: window.scaleWidth
+            meterWidth: window.meterWidth
             stripHeight: strips.height
             onFocusWanted: row => window.focusStrip(row)
         }

@@ -3,8 +3,8 @@ import RateLimitedFader
 import TarvelloMixer
 
 // One channel's strip: its section's name over the first of a section, its own name whole in
-// two lines, a fader with the law's scale beside it that moves the real level at the profile's
-// rates, and the level or the state in words.
+// two lines, a fader with the law's scale on one side and its peak meter on the other that
+// moves the real level at the profile's rates, the level or the state in words, and its mute.
 Column {
     id: strip
 
@@ -19,10 +19,14 @@ Column {
     required property stripProfile profile
     required property string section
     required property int streams
+    required property double peak
+    required property double peakHeld
+    required property bool clipped
 
     required property Strips mixer
     required property real faderWidth
     required property real scaleWidth
+    required property real meterWidth
     // The room from the strip's top to its bottom.
     required property real stripHeight
     // Tab and Backtab: the strip after or before this one, brought into view.
@@ -38,7 +42,11 @@ Column {
 
     function takeFocus() { fader.forceActiveFocus(Qt.TabFocusReason); }
 
-    width: scaleWidth + faderWidth
+    // Its device's peaks are read while its strip is in the window.
+    Component.onCompleted: mixer.setMeterShown(index, true)
+    Component.onDestruction: mixer.setMeterShown(index, false)
+
+    width: scaleWidth + faderWidth + meterWidth
     spacing: 4
     opacity: available ? 1 : 0.4
 
@@ -157,6 +165,19 @@ Column {
                 radius: 4
                 color: strip.muted ? "#707070" : "#ff8c00"
                 border.color: "#ffd9a0"
+            }
+        }
+        Item {
+            width: strip.meterWidth
+            height: fader.height
+            PeakMeterBar {
+                objectName: "meter" + strip.index
+                anchors { fill: parent; leftMargin: 3; topMargin: 4; bottomMargin: 4 }
+                peak: strip.peak
+                held: strip.peakHeld
+                clipped: strip.clipped
+                label: strip.label
+                onClipTapped: strip.mixer.clearClip(strip.index)
             }
         }
     }

@@ -54,10 +54,11 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> StripModel::roleNames() const {
-    return {{Label, "label"},     {Level, "level"},     {Available, "available"},
-            {Muted, "muted"},     {Ceiling, "ceiling"}, {IconName, "iconName"},
-            {Kind, "kind"},       {Absence, "absence"}, {Profile, "profile"},
-            {Section, "section"}, {Streams, "streams"}};
+    return {{Label, "label"},       {Level, "level"},     {Available, "available"},
+            {Muted, "muted"},       {Ceiling, "ceiling"}, {IconName, "iconName"},
+            {Kind, "kind"},         {Absence, "absence"}, {Profile, "profile"},
+            {Section, "section"},   {Streams, "streams"}, {Peak, "peak"},
+            {PeakHeld, "peakHeld"}, {Clipped, "clipped"}};
 }
 
 QVariant StripModel::data(const QModelIndex& index, int role) const {
@@ -104,6 +105,12 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(StripProfile::Of(strip.settings.profile));
         case Section:
             return InTheWindow(m_console.section(row));
+        case Peak:
+            return m_console.meterLevel(row);
+        case PeakHeld:
+            return m_console.meterHeld(row);
+        case Clipped:
+            return strip.meter.isClipped();
         case Streams:
             return strip.configured && strip.settings.kind == ChannelSettings::Kind::Stream
                        ? static_cast<int>(m_console.deviceCount(row))
@@ -127,6 +134,14 @@ void StripModel::moved(int row, double levelDb) {
 
 void StripModel::toggleMute(int row) {
     m_console.toggleMute(row);
+}
+
+void StripModel::setMeterShown(int row, bool shown) {
+    m_console.setMeterShown(row, shown);
+}
+
+void StripModel::clearClip(int row) {
+    m_console.clearClip(row);
 }
 
 // Rows move when a strip comes or goes: what changed before is told first.
@@ -178,6 +193,7 @@ void StripModel::flushChanges() {
         if (changes & LevelChanged) roles << Level;
         if (changes & AvailabilityChanged) roles << Available << Absence;
         if (changes & DeviceChanged) roles << Label << Muted << IconName << Streams;
+        if (changes & PeakChanged) roles << Peak << PeakHeld << Clipped;
         const QModelIndex at = index(row);
         Q_EMIT dataChanged(at, at, roles);
     }

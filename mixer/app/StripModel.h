@@ -38,7 +38,11 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
         Profile,  // a StripProfile
         Section,  // "Outputs", "Applications", or a network device's name
         // The streams a configured application's strip holds, 0 for any other strip.
-        Streams
+        Streams,
+        // Its meter: the peak shown and the peak held, in dBFS, and whether it clipped.
+        Peak,
+        PeakHeld,
+        Clipped
     };
 
     explicit StripModel(Settings settings, Console::Log log = {}, QObject* parent = nullptr);
@@ -62,6 +66,9 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     Q_INVOKABLE void moved(int row, double levelDb);
     // What a strip's mute toggle does.
     Q_INVOKABLE void toggleMute(int row);
+    // A strip's meter in view, or not; its clip mark tapped.
+    Q_INVOKABLE void setMeterShown(int row, bool shown);
+    Q_INVOKABLE void clearClip(int row);
 
   Q_SIGNALS:
     void statusChanged();

@@ -52,6 +52,9 @@ class Console::Source final : public BackendListener {
     void connectionChanged(bool nowConnected, const std::string& saying) override {
         m_console.connectionChanged(m_number, nowConnected, saying);
     }
+    void devicePeak(const std::string& key, double dbfs) override {
+        m_console.devicePeak(key, dbfs);
+    }
 
     const std::string network;
     std::unique_ptr<Backend> backend;
@@ -195,10 +198,55 @@ void Console::sendPaced(int row) {
 
 void Console::nextFrame() {
     const std::uint32_t now = nowMs();
+    const Clock::time_point time = m_clock();
+    bool falling = false;
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
-        if (m_strips[row].sendDue) sendPaced(static_cast<int>(row));
-        if (m_strips[row].rise) rise(static_cast<int>(row), now);
+        Strip& strip = m_strips[row];
+        if (strip.sendDue) sendPaced(static_cast<int>(row));
+        if (strip.rise) rise(static_cast<int>(row), now);
+        // A meter falls back frame by frame until it rests.
+        if (strip.meter.isFalling(time)) {
+            m_view.stripChanged(static_cast<int>(row), ConsoleView::PeakChanged);
+            falling = true;
+        }
     }
+    if (falling) m_view.frameWanted();
+}
+
+void Console::devicePeak(const std::string& key, double dbfs) {
+    const int row = rowOf(key);
+    if (row < 0) return;
+    m_strips[static_cast<std::size_t>(row)].meter.peak(dbfs, m_clock());
+    m_view.stripChanged(row, ConsoleView::PeakChanged);
+}
+
+void Console::sendMetered(const Strip& strip, bool metered) {
+    if (!strip.key) return;
+    Backend& backend = *m_sources[strip.source]->backend;
+    backend.setMetered(*strip.key, metered);
+    for (const auto& other : strip.others) backend.setMetered(other.first, metered);
+}
+
+void Console::setMeterShown(int row, bool shown) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    if (strip.meterShown == shown) return;
+    strip.meterShown = shown;
+    sendMetered(strip, shown);
+}
+
+void Console::clearClip(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    m_strips[static_cast<std::size_t>(row)].meter.clearClip();
+    m_view.stripChanged(row, ConsoleView::PeakChanged);
+}
+
+double Console::meterLevel(std::size_t row) const {
+    return m_strips[row].meter.shown(m_clock());
+}
+
+double Console::meterHeld(std::size_t row) const {
+    return m_strips[row].meter.held(m_clock());
 }
 
 std::uint32_t Console::nowMs() const {
@@ -354,6 +402,7 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
         strip.source = source;
         m_rows[device.key] = static_cast<std::size_t>(row);
         strip.channel->devicePresent(device.levelDb);
+        if (strip.meterShown) m_sources[source]->backend->setMetered(device.key, true);
     }
     sendPaced(row);  // the guard's
     m_view.stripChanged(row, ConsoleView::LevelChanged | ConsoleView::DeviceChanged |
@@ -365,7 +414,10 @@ void Console::devicePresent(std::size_t source, const DeviceState& device) {
 void Console::otherPresent(int row, const DeviceState& device) {
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     const bool joined = strip.others.insert_or_assign(device.key, device.levelDb).second;
-    if (joined) m_rows[device.key] = static_cast<std::size_t>(row);
+    if (joined) {
+        m_rows[device.key] = static_cast<std::size_t>(row);
+        if (strip.meterShown) m_sources[strip.source]->backend->setMetered(device.key, true);
+    }
     const Channel& channel = *strip.channel;
     if (channel.guard() && device.levelDb > channel.ceiling() &&
         !SameLevel(device.levelDb, channel.ceiling()))
@@ -375,6 +427,7 @@ void Console::otherPresent(int row, const DeviceState& device) {
 
 void Console::forget(Strip& strip) {
     strip.rise.reset();
+    strip.meter.reset();
     if (strip.key) m_rows.erase(*strip.key);
     for (const auto& other : strip.others) m_rows.erase(other.first);
     strip.key.reset();

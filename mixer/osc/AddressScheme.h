@@ -16,12 +16,13 @@ struct Reading {
         Unrelated,  // of something else, or a strip the panel does not show
         Level,      // a channel's level, checked
         Mute,       // whether a channel is muted
+        Meter,      // a channel's meter, in dBFS
         Malformed   // of a channel's level or mute, but not one the panel may take
     };
     Kind kind = Kind::Unrelated;
     int strip = 0;
-    double levelDb = 0;
-    std::string why;  // for a malformed one
+    double levelDb = 0;  // a level's, or a meter's peak
+    std::string why;     // for a malformed one
     bool muted = false;
 };
 

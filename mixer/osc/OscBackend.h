@@ -33,6 +33,8 @@ class OscBackend final : public QObject, public Backend, private osc::Link {
     void start() override;
     void setLevel(const std::string& key, double levelDb) override;
     void setMuted(const std::string& key, bool muted) override;
+    // A network device's meters come with its feedback, for every strip: nothing to switch.
+    void setMetered(const std::string&, bool) override {}
 
     // Where it listens for the device's answers, once it has a socket.
     std::optional<osc::Peer> local() const;

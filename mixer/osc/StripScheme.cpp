@@ -9,10 +9,12 @@ namespace {
 
 constexpr const char* gainPath = "/strip/gain";
 constexpr const char* mutePath = "/strip/mute";
+constexpr const char* meterPath = "/strip/meter";
 // Audio and MIDI tracks and busses, in the workstation's order.
 constexpr std::int32_t stripTypes = 1 | 2 | 4 | 8;
-// Feedback of the buttons (mutes, among others) and of the variable controls (gains).
-constexpr std::int32_t buttonsAndVariableControls = 1 | 2;
+// Feedback of the buttons (mutes, among others), of the variable controls (gains) and of the
+// meters, in dB.
+constexpr std::int32_t feedback = 1 | 2 | 128;
 constexpr std::int32_t gainInDb = 0;
 // The quietest gain a workstation takes; it keeps anything below as silence.
 constexpr double quietest = -193;
@@ -25,7 +27,7 @@ constexpr double highestReported = 24;
 
 std::vector<Message> StripScheme::ask(const std::vector<int>&) const {
     // Bank size 0: every strip at once, numbered from 1.
-    return {{"/set_surface", {std::int32_t{0}, stripTypes, buttonsAndVariableControls, gainInDb}}};
+    return {{"/set_surface", {std::int32_t{0}, stripTypes, feedback, gainInDb}}};
 }
 
 std::vector<Message> StripScheme::renew(const std::vector<int>& strips) const {
@@ -44,6 +46,17 @@ std::optional<Message> StripScheme::mute(int strip, bool muted) const {
 }
 
 Reading StripScheme::read(const Message& message) const {
+    if (message.path == meterPath) {
+        const auto* strip = message.arguments.size() == 2
+                                ? std::get_if<std::int32_t>(&message.arguments[0])
+                                : nullptr;
+        const std::optional<double> peak = strip ? NumberOf(message.arguments[1]) : std::nullopt;
+        if (!peak || !std::isfinite(*peak) || *peak < lowestReported || *peak > highestReported)
+            return {Reading::Kind::Malformed, strip ? *strip : 0, 0,
+                    "a meter takes a strip's number and a finite level from -200 to +24 dB"};
+        // The quietest a workstation reports is silence.
+        return {Reading::Kind::Meter, *strip, *peak <= quietest ? -INFINITY : *peak, {}};
+    }
     if (message.path == mutePath) {
         const auto* strip = message.arguments.size() == 2
                                 ? std::get_if<std::int32_t>(&message.arguments[0])

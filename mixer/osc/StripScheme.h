@@ -4,9 +4,10 @@
 
 namespace mixer::osc {
 
-// The workstations' control surfaces: a strip's gain in dB as `/strip/gain ssid dB` and its
-// mute as `/strip/mute ssid 0|1`, feedback of every strip's buttons and variable controls
-// switched on by `/set_surface`, answered to the port it came from.
+// The workstations' control surfaces: a strip's gain in dB as `/strip/gain ssid dB`, its mute
+// as `/strip/mute ssid 0|1` and its meter as `/strip/meter ssid dBFS`, feedback of every
+// strip's buttons, variable controls and meters switched on by `/set_surface`, answered to the
+// port it came from.
 class StripScheme final : public AddressScheme {
   public:
     std::vector<Message> ask(const std::vector<int>& strips) const override;

@@ -42,6 +42,8 @@ PulseBackend::PulseBackend(BackendListener& listener, std::string server, Loop l
 
 PulseBackend::~PulseBackend() {
     if (m_retry) g_source_remove(m_retry);
+    // The peak streams first: they speak through the context and its loop.
+    m_devices.clear();
     disconnect();
     pa_glib_mainloop_free(m_loop);
 }
@@ -131,10 +133,10 @@ void PulseBackend::stateChanged() {
             // callback returns, so nothing of it outlives this call, however the retry falls.
             pa_context_set_state_callback(m_context, nullptr, nullptr);
             pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+            m_devices.clear();
             pa_context_unref(std::exchange(m_context, nullptr));
             // Went away: so it is called until it is back.
             if (std::exchange(m_connected, false)) m_lost = true;
-            m_devices.clear();
             m_setting.clear();
             m_listener.connectionChanged(
                 false, (m_lost ? "The sound server went away (" : "No sound server (") + why +
@@ -165,7 +167,19 @@ void PulseBackend::subscribed(pa_subscription_event_type_t type, std::uint32_t i
 }
 
 void PulseBackend::gone(const std::string& key) {
-    if (m_devices.erase(key)) m_listener.deviceGone(key);
+    const auto found = m_devices.find(key);
+    if (found == m_devices.end()) return;
+    const std::optional<std::uint32_t> sink =
+        found->second.sink ? std::nullopt : std::optional(found->second.onSink);
+    m_devices.erase(found);
+    // Its sink may play no more.
+    if (sink) meterSink(*sink);
+    m_listener.deviceGone(key);
+}
+
+void PulseBackend::meterSink(std::uint32_t index) {
+    const std::string key = KeyOf(true, index);
+    if (const auto found = m_devices.find(key); found != m_devices.end()) meter(key, found->second);
 }
 
 void PulseBackend::OnSink(pa_context*, const pa_sink_info* info, int last, void* self) {
@@ -191,6 +205,12 @@ void PulseBackend::sinkInfo(const pa_sink_info* info) {
     device.volume = info->volume;
     device.sink = true;
     device.index = info->index;
+    device.monitor = info->monitor_source;
+    device.running = info->state == PA_SINK_RUNNING;
+    meter(key, device);
+    // Its streams play, or stop, with it.
+    for (auto& [other, stream] : m_devices)
+        if (!stream.sink && stream.onSink == info->index) meter(other, stream);
     DeviceState state;
     state.key = key;
     state.kind = ChannelSettings::Kind::Sink;
@@ -211,6 +231,10 @@ void PulseBackend::streamInfo(const pa_sink_input_info* info) {
     device.volume = info->volume;
     device.sink = false;
     device.index = info->index;
+    device.onSink = info->sink;
+    device.corked = info->corked != 0;
+    meter(key, device);
+    meterSink(info->sink);
     DeviceState state;
     state.key = key;
     state.kind = ChannelSettings::Kind::Stream;
@@ -271,6 +295,39 @@ void PulseBackend::setMuted(const std::string& key, bool muted) {
     if (!operation) return;
     pa_operation_unref(operation);
     m_setting.push_back({key, false});
+}
+
+void PulseBackend::setMetered(const std::string& key, bool metered) {
+    const auto found = m_devices.find(key);
+    if (found == m_devices.end()) return;
+    found->second.metered = metered;
+    meter(key, found->second);
+}
+
+void PulseBackend::meter(const std::string& key, Device& device) {
+    const Device* sink = &device;
+    if (!device.sink) {
+        const auto found = m_devices.find(KeyOf(true, device.onSink));
+        sink = found == m_devices.end() ? nullptr : &found->second;
+    }
+    // A sink plays while a stream plays into it: a monitor being read may keep it running.
+    const bool plays =
+        sink && sink->running && !device.corked &&
+        (!device.sink || std::any_of(m_devices.begin(), m_devices.end(), [&](const auto& other) {
+            return !other.second.sink && !other.second.corked &&
+                   other.second.onSink == device.index;
+        }));
+    if (!device.metered || !m_context || !m_connected || !plays ||
+        sink->monitor == PA_INVALID_INDEX) {
+        device.peaks.reset();
+        return;
+    }
+    // Moved to another sink: read that one's monitor.
+    if (device.peaks && device.peaks->monitor() == sink->monitor) return;
+    device.peaks = std::make_unique<PeakStream>(
+        m_context, sink->monitor,
+        device.sink ? std::nullopt : std::optional<std::uint32_t>(device.index),
+        [this, key](double dbfs) { m_listener.devicePeak(key, dbfs); });
 }
 
 void PulseBackend::OnSet(pa_context*, int, void* self) {

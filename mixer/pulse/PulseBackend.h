@@ -9,9 +9,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "PeakStream.h"
 #include "mixer/Backend.h"
 
 namespace mixer {
@@ -20,7 +22,9 @@ namespace mixer {
 // its sinks and its sink inputs, their levels followed by subscription, set by scaling every
 // channel of a device so that its balance stays. On the GLib main loop that Qt's event loop
 // runs on, so no thread of its own. When the server goes away it says so and tries again,
-// backing off from a quarter of a second to 2 s.
+// backing off from a quarter of a second to 2 s. A metered device's peaks are read only while
+// it plays: a sink while it runs with a stream playing into it, a stream while it is not
+// corked and its sink runs.
 class PulseBackend final : public Backend {
   public:
     enum class Loop { Runs, Absent };
@@ -37,6 +41,7 @@ class PulseBackend final : public Backend {
     void start() override;
     void setLevel(const std::string& key, double levelDb) override;
     void setMuted(const std::string& key, bool muted) override;
+    void setMetered(const std::string& key, bool metered) override;
 
   private:
     struct Device {
@@ -46,6 +51,13 @@ class PulseBackend final : public Backend {
         // A set not yet answered; the newest one asked meanwhile goes when it is.
         bool setting = false;
         std::optional<pa_cvolume> waiting;
+        // A sink's monitor and whether it runs; a stream's sink and whether it is corked.
+        std::uint32_t monitor = PA_INVALID_INDEX;
+        bool running = false;
+        std::uint32_t onSink = PA_INVALID_INDEX;
+        bool corked = false;
+        bool metered = false;
+        std::unique_ptr<PeakStream> peaks;
     };
 
     void connect();
@@ -59,6 +71,9 @@ class PulseBackend final : public Backend {
     void listEnded();
     void send(const std::string& key, Device& device, const pa_cvolume& volume);
     void answered();
+    // Opens or closes a device's peak stream as it is wanted and plays.
+    void meter(const std::string& key, Device& device);
+    void meterSink(std::uint32_t index);
 
     static void OnState(pa_context* context, void* self);
     static void OnEvent(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,

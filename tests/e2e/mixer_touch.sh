@@ -133,7 +133,7 @@ for _ in 1 2; do
     finger up 3 100 50
         sleep 1
 done
-last_column=$((800 - 12 - 60 + 30))
+last_column=$((800 - 12 - 11 - 60 + 30))
 finger down 4 "$last_column" "$((top + 4))"
 louder() { awk -v l="$(sink_db s15)" 'BEGIN { exit !(l > -19) }'; }
 check_that "a swipe brings strip 15 into view, where a finger raises it" wait_for 10 louder

@@ -3,13 +3,14 @@
 # how far its default profile lets a press travel. Source this file after xsession.sh; X and
 # Y are the window's corner on the screen.
 
-# The window's strips: 12 pixels in, 12 apart, each a scale 30 wide and a fader 60 wide; under
+# The window's strips: 12 pixels in, 12 apart, each a scale 30 wide, a fader 60 wide and a
+# meter 11 wide; under
 # a section's header and two lines of name, each fader's top is 74 below the window's, and it
 # is 320 high with a 24-pixel handle, so 296 of travel, by the mixing-desk law (-inf at the
 # bottom, 0 dB at three quarters), over the readout and the mute toggle, in a window 480 high
 # with every strip in it.
 # shellcheck disable=SC2034 # the sourcing script's, where it presses
-PITCH=102 FADER_TOP=74 TRAVEL=296
+PITCH=113 FADER_TOP=74 TRAVEL=296
 fader_left() { echo "$((X + 12 + PITCH * ($1 - 1) + 30))"; }
 column() { echo "$(($(fader_left "$1") + 30))"; }
 handle_top() {

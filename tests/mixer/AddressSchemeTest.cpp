@@ -38,10 +38,10 @@ mixer::DeviceSettings ConsoleWithMute() {
 
 TEST(StripScheme, AsksForFeedbackOfEveryStripAndSetsGainsInDecibels) {
     const mixer::osc::StripScheme Scheme;
-    // Feedback of the buttons, mutes among them, and of the gains.
+    // Feedback of the buttons, mutes among them, of the gains, and of the meters in dB.
     EXPECT_EQ(Scheme.ask({1, 2}), (std::vector<Message>{{"/set_surface",
                                                          {std::int32_t{0}, std::int32_t{15},
-                                                          std::int32_t{3}, std::int32_t{0}}}}));
+                                                          std::int32_t{131}, std::int32_t{0}}}}));
     EXPECT_EQ(Scheme.mute(3, true), (Message{"/strip/mute", {std::int32_t{3}, std::int32_t{1}}}));
     EXPECT_EQ(Scheme.mute(3, false), (Message{"/strip/mute", {std::int32_t{3}, std::int32_t{0}}}));
     EXPECT_EQ(Scheme.renew({4, 7}), (std::vector<Message>{{"/strip/gain", {std::int32_t{4}}}}));
@@ -96,7 +96,7 @@ void Check(const Reading& Read, const ReadCase& Case) {
     EXPECT_EQ(Read.kind, Case.Kind);
     if (Case.Kind == Reading::Kind::Unrelated) return;
     EXPECT_EQ(Read.strip, Case.Strip);
-    if (Case.Kind == Reading::Kind::Level) {
+    if (Case.Kind == Reading::Kind::Level || Case.Kind == Reading::Kind::Meter) {
         EXPECT_DOUBLE_EQ(Read.levelDb, Case.Level);
     } else if (Case.Kind == Reading::Kind::Mute) {
         EXPECT_EQ(Read.muted, Case.Muted);
@@ -140,6 +140,10 @@ const ReadCase StripCases[] = {
     {"Sounding", {"/strip/mute", {std::int32_t{2}, 0.0f}}, Kind::Mute, 2, 0, false},
     {"MuteOfTwo", {"/strip/mute", {std::int32_t{2}, std::int32_t{2}}}, Kind::Malformed, 2, 0},
     {"MuteWithoutStrip", {"/strip/mute", {std::int32_t{1}}}, Kind::Malformed, 0, 0},
+    {"Meter", {"/strip/meter", {std::int32_t{2}, -18.5f}}, Kind::Meter, 2, -18.5},
+    {"MeterAtSilence", {"/strip/meter", {std::int32_t{2}, -193.0f}}, Kind::Meter, 2, -INFINITY},
+    {"MeterNaN", {"/strip/meter", {std::int32_t{2}, NaN}}, Kind::Malformed, 2, 0},
+    {"MeterTooLoud", {"/strip/meter", {std::int32_t{2}, 30.0f}}, Kind::Malformed, 2, 0},
 };
 INSTANTIATE_TEST_SUITE_P(, StripReadings, testing::ValuesIn(StripCases),
                          [](const auto& Info) { return Info.param.Name; });

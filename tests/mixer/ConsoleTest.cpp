@@ -30,8 +30,12 @@ struct SentLevels final : mixer::Backend {
         Order.push_back((muted ? "mute " : "unmute ") + key);
     }
     std::vector<std::string> Order;  // levels and mutes, as sent
+    void setMetered(const std::string& key, bool metered) override {
+        Metered.emplace_back(key, metered);
+    }
     mixer::BackendListener& Listener;
     std::vector<std::pair<std::string, bool>> Mutes;
+    std::vector<std::pair<std::string, bool>> Metered;
     std::vector<std::pair<std::string, double>> Sent;
 };
 

@@ -48,7 +48,12 @@ class FakeLink final : public mixer::osc::Link {
 class Told final : public mixer::BackendListener {
   public:
     void devicePresent(const mixer::DeviceState& Device) override {
-        Said.push_back(Device.key + " " + std::to_string(std::lround(Device.levelDb)));
+        Said.push_back(Device.key + " " + std::to_string(std::lround(Device.levelDb)) +
+                       (Device.muted ? " muted" : ""));
+    }
+    void devicePeak(const std::string& Key, double Dbfs) override {
+        Said.push_back("peak " + Key + " " +
+                       (std::isinf(Dbfs) ? "silence" : std::to_string(std::lround(Dbfs))));
     }
     void deviceGone(const std::string& Key) override { Said.push_back("gone " + Key); }
     void devicesListed() override { Said.push_back("listed"); }
@@ -131,6 +136,29 @@ TEST(OscDevice, ABurstIsToldAsTheNewestLevelOfEachChannel) {
     }
     Rig.Device.flush();
     EXPECT_EQ(Rig.Strips.Taken(), (std::vector<std::string>{"osc:desk/1 -98", "osc:desk/2 -99"}));
+}
+
+// A strip's mute is told with its level, once it has one; its meter's peaks, the highest since
+// the last told; both for the strips shown only.
+TEST(OscDevice, MutesAndMetersFromTheFeedbackAreToldForTheStripsShown) {
+    DeviceRig Rig;
+    Rig.Device.start(Rig.Now);
+    Rig.Strips.Taken();
+    const auto Mute = [](int Strip, int Muted) {
+        return Message{"/strip/mute", {std::int32_t{Strip}, std::int32_t{Muted}}};
+    };
+    const auto Meter = [](int Strip, float Dbfs) {
+        return Message{"/strip/meter", {std::int32_t{Strip}, Dbfs}};
+    };
+    Rig.Receive({Mute(1, 1)});
+    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"connected"});  // no level yet
+    Rig.Receive({Rig.Gain(1, -20), Mute(2, 1), Rig.Gain(2, -10), Mute(2, 0)});
+    EXPECT_EQ(Rig.Strips.Taken(),
+              (std::vector<std::string>{"osc:desk/1 -20 muted", "osc:desk/2 -10"}));
+    Rig.Receive({Meter(1, -30), Meter(1, -12), Meter(1, -25), Meter(7, -3)});
+    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"peak osc:desk/1 -12"});
+    Rig.Receive({Meter(2, -193)});
+    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"peak osc:desk/2 silence"});
 }
 
 TEST(OscDevice, OnlyTheDevicesOwnAddressAndPortIsHeardAndEachStrangerIsNamedOnce) {

@@ -16,6 +16,7 @@ struct Told final : mixer::BackendListener {
     void devicePresent(const mixer::DeviceState&) override {}
     void deviceGone(const std::string&) override {}
     void devicesListed() override {}
+    void devicePeak(const std::string&, double) override {}
     void connectionChanged(bool connected, const std::string& words) override {
         Connected = connected;
         Words.push_back(words);

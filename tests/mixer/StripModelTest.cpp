@@ -25,8 +25,12 @@ class SentLevels final : public mixer::Backend {
         Sent.emplace_back(key, levelDb);
     }
     void setMuted(const std::string& key, bool muted) override { Mutes.emplace_back(key, muted); }
+    void setMetered(const std::string& key, bool metered) override {
+        Metered.emplace_back(key, metered);
+    }
     mixer::BackendListener& Listener;
     std::vector<std::pair<std::string, bool>> Mutes;
+    std::vector<std::pair<std::string, bool>> Metered;
     std::vector<std::pair<std::string, double>> Sent;
     bool Started = false;
 };

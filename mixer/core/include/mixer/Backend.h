@@ -23,14 +23,17 @@ struct DeviceState {
 };
 
 // What a backend tells: devices as they come and change, devices that go, when the devices
-// there were at the connection have all been told, and whether the server or device answers
-// at all, in words for the window. A connection lost takes every device with it.
+// there were at the connection have all been told, whether the server or device answers at
+// all, in words for the window, and the peaks of the devices metered. A connection lost takes every
+// device with it.
 class BackendListener {
   public:
     virtual void devicePresent(const DeviceState& device) = 0;
     virtual void deviceGone(const std::string& key) = 0;
     virtual void devicesListed() = 0;
     virtual void connectionChanged(bool connected, const std::string& words) = 0;
+    // The peak a metered device played since its last one, in dBFS.
+    virtual void devicePeak(const std::string& key, double dbfs) = 0;
 
   protected:
     ~BackendListener() = default;
@@ -46,6 +49,9 @@ class Backend {
     // Mutes a device or lifts its mute. A level asked before an un-mute is the device's
     // before the mute is lifted.
     virtual void setMuted(const std::string& key, bool muted) = 0;
+    // Whether a device's peaks are wanted, as while its strip is in view. A backend meters it
+    // only while it plays, and where it can: its peaks come as devicePeak.
+    virtual void setMetered(const std::string& key, bool metered) = 0;
 };
 
 }  // namespace mixer

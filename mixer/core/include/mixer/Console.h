@@ -11,6 +11,7 @@
 
 #include "mixer/Backend.h"
 #include "mixer/Channel.h"
+#include "mixer/PeakMeter.h"
 #include "mixer/Rise.h"
 #include "mixer/Settings.h"
 
@@ -26,6 +27,7 @@ class ConsoleView {
         LevelChanged = 1U << 0,
         AvailabilityChanged = 1U << 1,  // available and offline
         DeviceChanged = 1U << 2,        // its name, icon and mute
+        PeakChanged = 1U << 3,          // its meter
     };
 
     virtual void stripAdding(int row) = 0;
@@ -66,6 +68,8 @@ class Console {
         bool sendDue = false;  // a set of the channel's own waits for the next frame
         Clock::time_point pacedAt{};
         std::optional<Rise> rise;  // an un-mute's, frame by frame
+        PeakMeter meter;
+        bool meterShown = false;  // its meter is in view: its device's peaks are wanted
     };
 
     using Log = std::function<void(const std::string&)>;
@@ -116,6 +120,12 @@ class Console {
     // than the ceiling, with no hold-off. Pressed during that rise, or a touch on the fader,
     // stops the rise where it is.
     void toggleMute(int row);
+    // A strip's meter coming into view or going out of it; its clip mark tapped.
+    void setMeterShown(int row, bool shown);
+    void clearClip(int row);
+    // What a strip's meter shows now, in dBFS, and the peak it holds.
+    double meterLevel(std::size_t row) const;
+    double meterHeld(std::size_t row) const;
 
     // The frame the view was asked for: the sets that waited for it go.
     void nextFrame();
@@ -131,6 +141,8 @@ class Console {
     void deviceGone(const std::string& key);
     void devicesListed(std::size_t source);
     void connectionChanged(std::size_t source, bool connected, const std::string& words);
+    void devicePeak(const std::string& key, double dbfs);
+    void sendMetered(const Strip& strip, bool metered);
 
     int rowOf(const std::string& key) const;
     int rowFor(std::size_t source, const DeviceState& device);

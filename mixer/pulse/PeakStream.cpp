@@ -1,0 +1,64 @@
+#include "PeakStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace mixer {
+
+PeakStream::PeakStream(pa_context* context, std::uint32_t monitor,
+                       std::optional<std::uint32_t> sinkInput, Peak peak)
+    : m_monitor(monitor), m_peak(std::move(peak)) {
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_FLOAT32NE;
+    spec.rate = 25;  // peaks a second
+    spec.channels = 1;
+    m_stream = pa_stream_new(context, "Peak meter", &spec, nullptr);
+    if (!m_stream) return;
+    if (sinkInput) pa_stream_set_monitor_stream(m_stream, *sinkInput);
+    pa_stream_set_read_callback(m_stream, &PeakStream::OnRead, this);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.fragsize = sizeof(float);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_DONT_MOVE | PA_STREAM_PEAK_DETECT |
+                                                      PA_STREAM_ADJUST_LATENCY |
+                                                      PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+    const std::string source = std::to_string(monitor);
+    if (pa_stream_connect_record(m_stream, source.c_str(), &buffer, flags) < 0) {
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_unref(std::exchange(m_stream, nullptr));
+    }
+}
+
+PeakStream::~PeakStream() {
+    if (!m_stream) return;
+    pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+}
+
+void PeakStream::OnRead(pa_stream*, std::size_t, void* self) {
+    static_cast<PeakStream*>(self)->read();
+}
+
+void PeakStream::read() {
+    float highest = 0;
+    bool heard = false;
+    while (pa_stream_readable_size(m_stream) > 0) {
+        const void* data = nullptr;
+        std::size_t length = 0;
+        if (pa_stream_peek(m_stream, &data, &length) < 0 || length == 0) break;
+        // A hole has no data, only its length to drop.
+        if (data) {
+            const auto* peaks = static_cast<const float*>(data);
+            for (std::size_t at = 0; at < length / sizeof(float); ++at)
+                highest = std::max(highest, std::abs(peaks[at]));
+            heard = true;
+        }
+        pa_stream_drop(m_stream);
+    }
+    if (heard) m_peak(highest > 0 ? 20 * std::log10(static_cast<double>(highest)) : -INFINITY);
+}
+
+}  // namespace mixer

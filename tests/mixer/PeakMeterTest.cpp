@@ -1,0 +1,74 @@
+// A peak meter's ballistics on a clock of the test's: a peak at once, a fall of 20 dB a second,
+// a hold of 1.5 s, and a clip mark that stays until cleared.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "mixer/PeakMeter.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using mixer::PeakMeter;
+
+const PeakMeter::Clock::time_point Start{100s};
+
+TEST(PeakMeter, APeakShowsAtOnceAndFallsBackAt20DbASecond) {
+    PeakMeter Meter;
+    EXPECT_EQ(Meter.shown(Start), PeakMeter::Floor);
+    EXPECT_FALSE(Meter.isFalling(Start));
+    Meter.peak(-12, Start);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start), -12);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 500ms), -22);
+    // A lower peak while it falls changes nothing; a higher one shows at once.
+    Meter.peak(-30, Start + 100ms);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 100ms), -14);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 500ms), -22);
+    Meter.peak(-6, Start + 600ms);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 600ms), -6);
+    // Down to the floor, where it rests.
+    EXPECT_EQ(Meter.shown(Start + 10s), PeakMeter::Floor);
+    EXPECT_FALSE(Meter.isFalling(Start + 10s));
+}
+
+TEST(PeakMeter, TheHighestPeakIsHeldForASecondAndAHalfThenFollowsTheMeterDown) {
+    PeakMeter Meter;
+    Meter.peak(-3, Start);
+    Meter.peak(-20, Start + 1s);
+    EXPECT_DOUBLE_EQ(Meter.held(Start + 1400ms), -3);
+    EXPECT_DOUBLE_EQ(Meter.held(Start + 2s), -13);  // 0.5 s past the hold, 10 dB down
+    // Never below what the meter shows.
+    Meter.peak(-8, Start + 2s);
+    EXPECT_DOUBLE_EQ(Meter.held(Start + 2s), -8);
+    EXPECT_TRUE(Meter.isFalling(Start + 3s));
+}
+
+TEST(PeakMeter, APeakAtFullScaleMarksItClippedUntilCleared) {
+    PeakMeter Meter;
+    Meter.peak(-0.1, Start);
+    EXPECT_FALSE(Meter.isClipped());
+    Meter.peak(0, Start + 10ms);
+    EXPECT_TRUE(Meter.isClipped());
+    Meter.peak(-40, Start + 10s);
+    EXPECT_TRUE(Meter.isClipped());  // long after, still marked
+    Meter.clearClip();
+    EXPECT_FALSE(Meter.isClipped());
+    Meter.peak(INFINITY, Start + 11s);
+    EXPECT_TRUE(Meter.isClipped());
+    Meter.reset();
+    EXPECT_FALSE(Meter.isClipped());
+    EXPECT_EQ(Meter.shown(Start + 11s), PeakMeter::Floor);
+}
+
+TEST(PeakMeter, NothingThatIsNoPeakMovesIt) {
+    PeakMeter Meter;
+    Meter.peak(-12, Start);
+    Meter.peak(NAN, Start);
+    Meter.peak(-INFINITY, Start);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start), -12);
+    // A clock that steps back lets nothing fall.
+    EXPECT_DOUBLE_EQ(Meter.shown(Start - 1s), -12);
+}
+
+}  // namespace
