@@ -35,6 +35,22 @@ start_x_server() {
     export DBUS_SESSION_BUS_ADDRESS=disabled:
 }
 
+# A private session bus with an AT-SPI bus on it, for a test that reads the programs as
+# assistive technology does; Qt programs then register with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
+# After start_x_server, whose runtime folder it uses.
+start_accessibility_bus() {
+    local _
+    daemon dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
+        >"$SESSION_DIR/bus.log" 2>&1
+    for _ in $(seq 200); do
+        [[ -S $XDG_RUNTIME_DIR/bus ]] && break
+        sleep 0.025
+    done
+    [[ -S $XDG_RUNTIME_DIR/bus ]] || return 1
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    daemon /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1
+}
+
 start_session() {
     local program=$1
     start_x_server || return 1

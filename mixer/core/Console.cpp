@@ -53,7 +53,10 @@ class Console::Source final : public BackendListener {
         m_console.connectionChanged(m_number, nowConnected, saying);
     }
     void devicePeak(const std::string& key, double dbfs) override {
-        m_console.devicePeak(key, dbfs);
+        m_console.devicePeak(key, dbfs, false);
+    }
+    void deviceMeter(const std::string& key, double dbfs) override {
+        m_console.devicePeak(key, dbfs, true);
     }
 
     const std::string network;
@@ -213,11 +216,16 @@ void Console::nextFrame() {
     if (falling) m_view.frameWanted();
 }
 
-void Console::devicePeak(const std::string& key, double dbfs) {
+void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
     const int row = rowOf(key);
     if (row < 0) return;
-    m_strips[static_cast<std::size_t>(row)].meter.peak(dbfs, m_clock());
+    PeakMeter& meter = m_strips[static_cast<std::size_t>(row)].meter;
+    if (standing)
+        meter.level(dbfs, m_clock());
+    else
+        meter.peak(dbfs, m_clock());
     m_view.stripChanged(row, ConsoleView::PeakChanged);
+    m_view.frameWanted();
 }
 
 void Console::sendMetered(const Strip& strip, bool metered) {

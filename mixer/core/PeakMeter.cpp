@@ -29,13 +29,24 @@ void PeakMeter::peak(double dbfs, Clock::time_point now) {
     }
 }
 
+void PeakMeter::level(double dbfs, Clock::time_point now) {
+    if (std::isnan(dbfs)) return;
+    peak(dbfs, now);
+    m_rest = std::max(Floor, dbfs);
+}
+
 double PeakMeter::shown(Clock::time_point now) const {
-    return Fallen(m_level, now - m_at);
+    return std::max(Fallen(m_level, now - m_at), m_rest);
 }
 
 double PeakMeter::held(Clock::time_point now) const {
     if (now - m_heldAt <= holdFor) return std::max(m_held, shown(now));
     return std::max(Fallen(m_held, now - m_heldAt - holdFor), shown(now));
+}
+
+bool PeakMeter::isFalling(Clock::time_point now) const {
+    return Fallen(m_level, now - m_at) > m_rest ||
+           (now - m_heldAt > holdFor ? Fallen(m_held, now - m_heldAt - holdFor) : m_held) > m_rest;
 }
 
 void PeakMeter::reset() {

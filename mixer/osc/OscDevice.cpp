@@ -95,8 +95,7 @@ void OscDevice::received(const Peer& sender, const std::uint8_t* data, std::size
             known.levelDb = reading.levelDb;
             known.told = false;
         } else if (reading.kind == Reading::Kind::Meter && shown) {
-            const auto [peak, first] = m_peaks.try_emplace(reading.strip, reading.levelDb);
-            if (!first) peak->second = std::max(peak->second, reading.levelDb);
+            m_peaks[reading.strip] = reading.levelDb;
         } else if (reading.kind == Reading::Kind::Mute && shown) {
             Known& known = m_known[reading.strip];
             known.muted = reading.muted;
@@ -132,7 +131,7 @@ void OscDevice::offline(const std::string& words) {
 
 void OscDevice::flush() {
     for (const auto& [strip, peak] : std::exchange(m_peaks, {}))
-        m_listener.devicePeak(KeyOf(m_name, strip), peak);
+        m_listener.deviceMeter(KeyOf(m_name, strip), peak);
     for (auto& [strip, known] : m_known) {
         if (known.told || !known.levelDb) continue;
         known.told = true;

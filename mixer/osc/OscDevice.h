@@ -39,7 +39,7 @@ class Link {
 // stranger named once in the log. A packet that is not OSC, or a level that is not one, is
 // dropped with a line in the log. Levels that arrive together are told once, the newest of
 // each channel: a burst of feedback never queues. A channel's mute is told with its level,
-// once the device has told one; its meter's peaks, the highest since the last told.
+// once the device has told one; its meter's newest reading.
 class OscDevice {
   public:
     using Clock = std::chrono::steady_clock;
@@ -96,7 +96,7 @@ class OscDevice {
         bool told = true;
     };
     std::map<int, Known> m_known;
-    std::map<int, double> m_peaks;  // the highest of each strip's meter since the last told
+    std::map<int, double> m_peaks;  // the newest of each strip's meter since the last told
     std::map<std::string, int> m_keys;
     std::uint64_t m_strangers = 0;
     std::set<std::string> m_strangersNamed;

@@ -19,11 +19,7 @@ null_sinks stage
 start_sound_server || { fail "the sound server starts"; finish; }
 set_sink stage 0.1  # -20 dB
 start_x_server || exit 1
-daemon dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
-    >"$SESSION_DIR/bus.log" 2>&1
-wait_for_socket "$XDG_RUNTIME_DIR/bus" || { fail "the session bus starts"; finish; }
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-daemon /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1
+start_accessibility_bus || { fail "the session bus starts"; finish; }
 
 # A configured sink the server does not have: said in the log, and in words on its strip.
 printf '[[channel]]\nsink = "stage"\n\n[[channel]]\nsink = "NoSuchSink"\n' >"$SESSION_DIR/mixer.toml"

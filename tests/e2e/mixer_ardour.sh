@@ -2,8 +2,9 @@
 # tarvello-mixer against a real digital audio workstation as a network mixer: an Ardour session
 # headless, its OSC surface on, in an X server with real pointer input. The strips open at the
 # session's gains and write nothing; a held press raises a track's gain no faster than the
-# profile, as a second OSC client sees it, and Ardour's own meter follows; a gain set by that
-# client moves an untouched fader but not one under a finger; the ceiling and the guard hold;
+# profile, as a second OSC client sees it, and Ardour's own meter follows, as the panel's does;
+# a gain set by that client moves an untouched fader but not one under a finger; the ceiling
+# and the guard hold; mutes go both ways;
 # Ardour stopped shows the strips offline, and started again shows its gains, written by no
 # one; packets from strangers change nothing.
 # Usage: tests/e2e/mixer_ardour.sh MIXER CLOSE_REQUEST PEER
@@ -22,6 +23,7 @@ mixer=$1 close_request=$2 peer=$3
 prepare_ardour -10 -20 -30 || { fail "an Ardour session is made"; finish; }
 start_ardour || { fail "Ardour starts"; finish; }
 start_x_server || exit 1
+start_accessibility_bus || { fail "the session bus starts"; finish; }
 # A second surface: every gain change and, every 100 ms, the meters in dB.
 daemon "$peer" watch "$ARDOUR_PORT" 130 "$SESSION_DIR/feedback.log"
 levels() { "$peer" levels "$ARDOUR_PORT" | tr '\n' ' '; }
@@ -63,7 +65,8 @@ ceiling = -10
 guard = true
 TOML
 started=$(now_ms)
-start_mixer "$SESSION_DIR/program.log" --config "$SESSION_DIR/mixer.toml" || { fail "the window appears"; finish; }
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_mixer "$SESSION_DIR/program.log" --config "$SESSION_DIR/mixer.toml" ||
+    { fail "the window appears"; finish; }
 two_strips() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.png") == 2 ]]; }
 check_that "a strip for each channel, once Ardour answers" wait_for 10 two_strips
 sleep 2.5  # two renewals
@@ -102,6 +105,10 @@ last=$(gain_of 1)
 meter=$(awk '$2 == "/strip/meter" && $3 == 1 { m = $4 } END { print m }' "$SESSION_DIR/feedback.log")
 check_that "Ardour's meter follows: $meter dBFS of -6.02 through $last dB" \
     awk -v m="$meter" -v g="$last" 'BEGIN { exit !(m != "" && (m - (g - 6.02))^2 < 0.25) }'
+# And the panel's meter, read over AT-SPI, shows what Ardour's does.
+panel_meter() { /usr/bin/python3 "$here/mixer_meter.py" "Track 1"; }
+metered() { awk -v m="$(panel_meter)" -v g="$(gain_of 1)" 'BEGIN { exit !(m != "none" && (m - (g - 6.02))^2 < 1) }'; }
+check_that "the panel's meter reads the DC through the gain: $(panel_meter) dBFS" wait_for 10 metered
 
 # The ceiling, 0 dB: held on, the gain stops there.
 xdotool mousedown 1

@@ -22,11 +22,7 @@ null_sinks stage
 start_sound_server || { fail "the sound server starts"; finish; }
 set_sink stage 1.0  # 0 dB
 start_x_server || exit 1
-daemon dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
-    >"$SESSION_DIR/bus.log" 2>&1
-wait_for_socket "$XDG_RUNTIME_DIR/bus" || { fail "the session bus starts"; finish; }
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-daemon /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1
+start_accessibility_bus || { fail "the session bus starts"; finish; }
 
 # A 1 kHz tone whose peaks stand at -12 dBFS, for 30 s.
 /usr/bin/python3 - "$SESSION_DIR/tone.wav" <<'PY'

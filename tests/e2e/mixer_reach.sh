@@ -25,11 +25,7 @@ null_sinks "${sinks[@]}"
 start_sound_server || { fail "the sound server starts"; finish; }
 for sink in "${sinks[@]}"; do set_sink "$sink" 0.1; done  # -20 dB
 X_SCREEN_SIZE=800x480 start_x_server || exit 1
-daemon dbus-daemon --session --address="unix:path=$XDG_RUNTIME_DIR/bus" --nofork --nopidfile \
-    >"$SESSION_DIR/bus.log" 2>&1
-wait_for_socket "$XDG_RUNTIME_DIR/bus" || { fail "the session bus starts"; finish; }
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-daemon /usr/libexec/at-spi-bus-launcher --launch-immediately >"$SESSION_DIR/at-spi.log" 2>&1
+start_accessibility_bus || { fail "the session bus starts"; finish; }
 
 # Debian's interpreter, for Debian's pyatspi.
 slider() { /usr/bin/python3 "$here/mixer_slider.py" "$1"; }

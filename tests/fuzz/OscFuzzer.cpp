@@ -56,7 +56,8 @@ class Strips final : public mixer::BackendListener {
     }
     void deviceGone(const std::string& key) override { channels.erase(key); }
     void devicesListed() override {}
-    void devicePeak(const std::string&, double dbfs) override { Require(!std::isnan(dbfs)); }
+    void devicePeak(const std::string&, double) override { Require(false); }  // none on OSC
+    void deviceMeter(const std::string&, double dbfs) override { Require(!std::isnan(dbfs)); }
     void connectionChanged(bool connected, const std::string& words) override {
         Require(!words.empty() || connected);
         answering = connected;

@@ -18,6 +18,7 @@ struct Told final : mixer::BackendListener {
     void deviceGone(const std::string&) override {}
     void devicesListed() override {}
     void devicePeak(const std::string&, double) override {}
+    void deviceMeter(const std::string&, double) override {}
     void connectionChanged(bool, const std::string& Words) override { Said.push_back(Words); }
     std::vector<std::string> Said;
 };

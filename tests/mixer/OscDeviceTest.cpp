@@ -51,8 +51,9 @@ class Told final : public mixer::BackendListener {
         Said.push_back(Device.key + " " + std::to_string(std::lround(Device.levelDb)) +
                        (Device.muted ? " muted" : ""));
     }
-    void devicePeak(const std::string& Key, double Dbfs) override {
-        Said.push_back("peak " + Key + " " +
+    void devicePeak(const std::string& Key, double) override { Said.push_back("peak " + Key); }
+    void deviceMeter(const std::string& Key, double Dbfs) override {
+        Said.push_back("meter " + Key + " " +
                        (std::isinf(Dbfs) ? "silence" : std::to_string(std::lround(Dbfs))));
     }
     void deviceGone(const std::string& Key) override { Said.push_back("gone " + Key); }
@@ -138,8 +139,8 @@ TEST(OscDevice, ABurstIsToldAsTheNewestLevelOfEachChannel) {
     EXPECT_EQ(Rig.Strips.Taken(), (std::vector<std::string>{"osc:desk/1 -98", "osc:desk/2 -99"}));
 }
 
-// A strip's mute is told with its level, once it has one; its meter's peaks, the highest since
-// the last told; both for the strips shown only.
+// A strip's mute is told with its level, once it has one; its meter, the newest reading; both
+// for the strips shown only.
 TEST(OscDevice, MutesAndMetersFromTheFeedbackAreToldForTheStripsShown) {
     DeviceRig Rig;
     Rig.Device.start(Rig.Now);
@@ -156,9 +157,9 @@ TEST(OscDevice, MutesAndMetersFromTheFeedbackAreToldForTheStripsShown) {
     EXPECT_EQ(Rig.Strips.Taken(),
               (std::vector<std::string>{"osc:desk/1 -20 muted", "osc:desk/2 -10"}));
     Rig.Receive({Meter(1, -30), Meter(1, -12), Meter(1, -25), Meter(7, -3)});
-    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"peak osc:desk/1 -12"});
+    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"meter osc:desk/1 -25"});
     Rig.Receive({Meter(2, -193)});
-    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"peak osc:desk/2 silence"});
+    EXPECT_EQ(Rig.Strips.Taken(), std::vector<std::string>{"meter osc:desk/2 silence"});
 }
 
 TEST(OscDevice, OnlyTheDevicesOwnAddressAndPortIsHeardAndEachStrangerIsNamedOnce) {

@@ -61,6 +61,21 @@ TEST(PeakMeter, APeakAtFullScaleMarksItClippedUntilCleared) {
     EXPECT_EQ(Meter.shown(Start + 11s), PeakMeter::Floor);
 }
 
+// A device that tells its meter only on a change: the meter falls back to the newest level and
+// rests there, still, until the next.
+TEST(PeakMeter, ALevelToldIsWhereTheMeterRests) {
+    PeakMeter Meter;
+    Meter.peak(-3, Start);
+    Meter.level(-16, Start + 100ms);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 100ms), -5);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 5s), -16);
+    EXPECT_FALSE(Meter.isFalling(Start + 5s));
+    Meter.level(-40, Start + 5s);
+    EXPECT_TRUE(Meter.isFalling(Start + 5s));
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 10s), -40);
+    EXPECT_FALSE(Meter.isFalling(Start + 10s));
+}
+
 TEST(PeakMeter, NothingThatIsNoPeakMovesIt) {
     PeakMeter Meter;
     Meter.peak(-12, Start);

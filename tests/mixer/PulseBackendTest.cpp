@@ -17,6 +17,7 @@ struct Told final : mixer::BackendListener {
     void deviceGone(const std::string&) override {}
     void devicesListed() override {}
     void devicePeak(const std::string&, double) override {}
+    void deviceMeter(const std::string&, double) override {}
     void connectionChanged(bool connected, const std::string& words) override {
         Connected = connected;
         Words.push_back(words);

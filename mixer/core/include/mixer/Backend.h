@@ -32,8 +32,10 @@ class BackendListener {
     virtual void deviceGone(const std::string& key) = 0;
     virtual void devicesListed() = 0;
     virtual void connectionChanged(bool connected, const std::string& words) = 0;
-    // The peak a metered device played since its last one, in dBFS.
+    // The peak a metered device played since its last one, in dBFS; or its meter's reading, from
+    // a device that tells it only when it changes, which stands until the next.
     virtual void devicePeak(const std::string& key, double dbfs) = 0;
+    virtual void deviceMeter(const std::string& key, double dbfs) = 0;
 
   protected:
     ~BackendListener() = default;

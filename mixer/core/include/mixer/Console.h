@@ -141,7 +141,8 @@ class Console {
     void deviceGone(const std::string& key);
     void devicesListed(std::size_t source);
     void connectionChanged(std::size_t source, bool connected, const std::string& words);
-    void devicePeak(const std::string& key, double dbfs);
+    // A peak, or a standing level.
+    void devicePeak(const std::string& key, double dbfs, bool standing);
     void sendMetered(const Strip& strip, bool metered);
 
     int rowOf(const std::string& key) const;

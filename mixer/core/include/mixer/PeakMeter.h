@@ -8,7 +8,8 @@ namespace mixer {
 // What a peak meter shows of the peaks it is told, in dBFS: a peak programme meter's ballistics,
 // free of any window and clock. A peak shows at once and falls back at 20 dB a second; the
 // highest peak is held for 1.5 s, then follows the meter down; a peak at 0 dBFS or above marks
-// the meter clipped until the mark is cleared.
+// the meter clipped until the mark is cleared. A device that tells its meter only when it
+// changes tells a level instead, which the meter falls back to and rests on until the next.
 class PeakMeter {
   public:
     using Clock = std::chrono::steady_clock;
@@ -17,11 +18,12 @@ class PeakMeter {
     static constexpr double Floor = -90;
 
     void peak(double dbfs, Clock::time_point now);
+    void level(double dbfs, Clock::time_point now);
     // The level shown and the peak held, at Now.
     double shown(Clock::time_point now) const;
     double held(Clock::time_point now) const;
     // Whether it still falls at Now, so that a window must draw it again.
-    bool isFalling(Clock::time_point now) const { return shown(now) > Floor || held(now) > Floor; }
+    bool isFalling(Clock::time_point now) const;
     bool isClipped() const { return m_clipped; }
     void clearClip() { m_clipped = false; }
     // Back to nothing, clip mark and all, as when its device goes.
@@ -29,6 +31,7 @@ class PeakMeter {
 
   private:
     double m_level = Floor;  // the shown level at m_at
+    double m_rest = Floor;   // the newest level told, where the meter rests
     Clock::time_point m_at{};
     double m_held = Floor;
     Clock::time_point m_heldAt{};
