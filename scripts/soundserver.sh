@@ -109,6 +109,17 @@ sink_db() {
     pactl get-sink-volume "$1" | awk -F' / ' 'NR == 1 { sub(/ dB.*/, "", $3); print $3 }'
 }
 
+# A record of what COMMAND... prints, asked again and again: "MS OUTPUT" each time it changes,
+# MS the wall clock in milliseconds, until the recorder is ended.
+record_changes() {
+    local last="" now
+    while :; do
+        now=$("$@")
+        [[ $now != "$last" ]] && echo "$(date +%s%3N) $now"
+        last=$now
+    done
+}
+
 # Stops the daemons in reverse order, each by its PID.
 stop_sound_server() {
     local index

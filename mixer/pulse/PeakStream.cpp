@@ -10,11 +10,11 @@ namespace mixer {
 PeakStream::PeakStream(pa_context* context, std::uint32_t monitor,
                        std::optional<std::uint32_t> sinkInput, Peak peak)
     : m_monitor(monitor), m_peak(std::move(peak)) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = 25;  // peaks a second
-    spec.channels = 1;
-    m_stream = pa_stream_new(context, "Peak meter", &spec, nullptr);
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_FLOAT32NE;
+    format.rate = 25;  // peaks a second
+    format.channels = 1;
+    m_stream = pa_stream_new(context, "Peak meter", &format, nullptr);
     if (!m_stream) return;
     if (sinkInput) pa_stream_set_monitor_stream(m_stream, *sinkInput);
     pa_stream_set_read_callback(m_stream, &PeakStream::OnRead, this);

@@ -34,15 +34,8 @@ shown() { screenshot "$SESSION_DIR/start.png"; [[ $(handles "$SESSION_DIR/start.
 wait_for 10 shown
 
 # The server's record while it matters: "MS MUTE LEVEL" at each change.
-record() {
-    local last="" now
-    while :; do
-        now="$(pactl get-sink-mute stage | cut -d' ' -f2) $(sink_db stage)"
-        [[ $now != "$last" ]] && echo "$(now_ms) $now"
-        last=$now
-    done
-}
-record >"$SESSION_DIR/trace" &
+mute_and_level() { echo "$(pactl get-sink-mute stage | cut -d' ' -f2) $(sink_db stage)"; }
+record_changes mute_and_level >"$SESSION_DIR/trace" &
 recorder=$!
 at_exit 'end_daemon "$recorder"'
 sleep 0.3

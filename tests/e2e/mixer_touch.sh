@@ -75,18 +75,8 @@ check_equal "every strip at the server's -20 dB" "$(depth_of -20)" \
     "$(($(handle_top "$panel/start.png" 3) - top))"
 
 # The server's record of sinks 3 and 5: a line "MS LEVEL3 LEVEL5" each time either changes.
-pactl subscribe >"$panel/events" &
-subscriber=$!
-at_exit 'end_daemon "$subscriber"'
-record() {
-    local last="" now
-    while kill -0 "$subscriber" 2>/dev/null; do
-        now="$(sink_db s03) $(sink_db s05)"
-        [[ $now != "$last" ]] && echo "$(now_ms) $now"
-        last=$now
-    done
-}
-record >"$panel/levels" &
+three_and_five() { echo "$(sink_db s03) $(sink_db s05)"; }
+record_changes three_and_five >"$panel/levels" &
 recorder=$!
 at_exit 'end_daemon "$recorder"'
 sleep 0.5
