@@ -19,7 +19,7 @@ PeakStream::PeakStream(pa_context* context, std::uint32_t monitor,
     if (sinkInput) pa_stream_set_monitor_stream(m_stream, *sinkInput);
     pa_stream_set_read_callback(m_stream, &PeakStream::OnRead, this);
     pa_buffer_attr buffer{};
-    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.maxlength = 25 * sizeof(float);  // a second of peaks at the most
     buffer.fragsize = sizeof(float);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_DONT_MOVE | PA_STREAM_PEAK_DETECT |
                                                       PA_STREAM_ADJUST_LATENCY |
