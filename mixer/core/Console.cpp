@@ -228,23 +228,18 @@ void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
     m_view.frameWanted();
 }
 
-void Console::sendMetered(const Strip& strip, bool metered) {
-    if (!strip.key) return;
-    Backend& backend = *m_sources[strip.source]->backend;
-    backend.setMetered(*strip.key, metered);
-    for (const auto& other : strip.others) backend.setMetered(other.first, metered);
-}
-
 void Console::setMeterShown(int row, bool shown) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    if (!isRow(row)) return;
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     if (strip.meterShown == shown) return;
     strip.meterShown = shown;
-    sendMetered(strip, shown);
+    toEachDevice(strip, [shown](Backend& backend, const std::string& key) {
+        backend.setMetered(key, shown);
+    });
 }
 
 void Console::clearClip(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    if (!isRow(row)) return;
     m_strips[static_cast<std::size_t>(row)].meter.clearClip();
     m_view.stripChanged(row, ConsoleView::PeakChanged);
 }
@@ -274,15 +269,20 @@ void Console::rise(int row, std::uint32_t now) {
     m_view.stripChanged(row, ConsoleView::LevelChanged);
 }
 
-void Console::sendMuted(const Strip& strip, bool muted) {
+bool Console::isRow(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < m_strips.size();
+}
+
+void Console::toEachDevice(const Strip& strip,
+                           const std::function<void(Backend&, const std::string&)>& send) {
     if (!strip.key) return;
     Backend& backend = *m_sources[strip.source]->backend;
-    backend.setMuted(*strip.key, muted);
-    for (const auto& other : strip.others) backend.setMuted(other.first, muted);
+    send(backend, *strip.key);
+    for (const auto& other : strip.others) send(backend, other.first);
 }
 
 void Console::toggleMute(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    if (!isRow(row)) return;
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     if (strip.rise) {
         strip.rise.reset();
@@ -297,7 +297,9 @@ void Console::toggleMute(int row) {
         channel.faderMoved(-INFINITY);
         sendFrom(row);
     }
-    sendMuted(strip, muting);
+    toEachDevice(strip, [muting](Backend& backend, const std::string& key) {
+        backend.setMuted(key, muting);
+    });
     if (!muting && back > -INFINITY) {
         strip.rise.emplace(strip.settings.profile, back, nowMs());
         m_view.frameWanted();
@@ -306,7 +308,7 @@ void Console::toggleMute(int row) {
 }
 
 void Console::touchBegan(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    if (!isRow(row)) return;
     Strip& strip = m_strips[static_cast<std::size_t>(row)];
     // The finger takes over an un-mute's rise where it stands.
     strip.rise.reset();
@@ -314,7 +316,7 @@ void Console::touchBegan(int row) {
 }
 
 void Console::touchEnded(int row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    if (!isRow(row)) return;
     Channel& channel = *m_strips[static_cast<std::size_t>(row)].channel;
     const std::optional<double> shown = channel.shownLevel();
     channel.touchEnded();
@@ -322,7 +324,7 @@ void Console::touchEnded(int row) {
 }
 
 void Console::moved(int row, double levelDb) {
-    if (row < 0 || static_cast<std::size_t>(row) >= m_strips.size()) return;
+    if (!isRow(row)) return;
     m_strips[static_cast<std::size_t>(row)].channel->faderMoved(levelDb);
     sendFrom(row);
     m_view.stripChanged(row, ConsoleView::LevelChanged);

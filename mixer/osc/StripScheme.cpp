@@ -23,6 +23,25 @@ constexpr double quietest = -193;
 constexpr double lowestReported = -200;
 constexpr double highestReported = 24;
 
+// A strip's number and a number after it, the shape of every strip message the device sends;
+// either missing where the message has another shape.
+struct StripAndValue {
+    const std::int32_t* strip = nullptr;
+    std::optional<double> value;
+};
+
+StripAndValue StripAndValueOf(const Message& message) {
+    StripAndValue read;
+    if (message.arguments.size() == 2)
+        read.strip = std::get_if<std::int32_t>(&message.arguments[0]);
+    if (read.strip) read.value = NumberOf(message.arguments[1]);
+    return read;
+}
+
+bool Reportable(double db) {
+    return std::isfinite(db) && db >= lowestReported && db <= highestReported;
+}
+
 }  // namespace
 
 std::vector<Message> StripScheme::ask(const std::vector<int>&) const {
@@ -46,42 +65,31 @@ std::optional<Message> StripScheme::mute(int strip, bool muted) const {
 }
 
 Reading StripScheme::read(const Message& message) const {
+    const auto [strip, value] = StripAndValueOf(message);
     if (message.path == meterPath) {
-        const auto* strip = message.arguments.size() == 2
-                                ? std::get_if<std::int32_t>(&message.arguments[0])
-                                : nullptr;
-        const std::optional<double> peak = strip ? NumberOf(message.arguments[1]) : std::nullopt;
-        if (!peak || !std::isfinite(*peak) || *peak < lowestReported || *peak > highestReported)
+        if (!value || !Reportable(*value))
             return {Reading::Kind::Malformed, strip ? *strip : 0, 0,
                     "a meter takes a strip's number and a finite level from -200 to +24 dB"};
         // The quietest a workstation reports is silence.
-        return {Reading::Kind::Meter, *strip, *peak <= quietest ? -INFINITY : *peak, {}};
+        return {Reading::Kind::Meter, *strip, *value <= quietest ? -INFINITY : *value, {}};
     }
     if (message.path == mutePath) {
-        const auto* strip = message.arguments.size() == 2
-                                ? std::get_if<std::int32_t>(&message.arguments[0])
-                                : nullptr;
-        const std::optional<double> state = strip ? NumberOf(message.arguments[1]) : std::nullopt;
-        if (!state || (*state != 0 && *state != 1))
+        if (!value || (*value != 0 && *value != 1))
             return {Reading::Kind::Malformed, strip ? *strip : 0, 0,
                     "a mute takes a strip's number and 0 or 1"};
         Reading reading{Reading::Kind::Mute, *strip, 0, {}};
-        reading.muted = *state == 1;
+        reading.muted = *value == 1;
         return reading;
     }
     if (message.path != gainPath) return {};
     // The answer to renew()'s question names no strip.
     if (message.arguments.size() == 1) return {};
-    const auto* strip =
-        message.arguments.size() == 2 ? std::get_if<std::int32_t>(&message.arguments[0]) : nullptr;
-    const std::optional<double> level = strip ? NumberOf(message.arguments[1]) : std::nullopt;
-    if (!level)
+    if (!value)
         return {Reading::Kind::Malformed, 0, 0, "a gain takes a strip's number and a level"};
-    const double db = *level;
-    if (!std::isfinite(db) || db < lowestReported || db > highestReported)
+    if (!Reportable(*value))
         return {Reading::Kind::Malformed, *strip, 0,
                 "a gain must be a finite level from -200 to +24 dB"};
-    return {Reading::Kind::Level, *strip, db, {}};
+    return {Reading::Kind::Level, *strip, *value, {}};
 }
 
 }  // namespace mixer::osc

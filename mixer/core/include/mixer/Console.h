@@ -143,7 +143,6 @@ class Console {
     void connectionChanged(std::size_t source, bool connected, const std::string& words);
     // A peak, or a standing level.
     void devicePeak(const std::string& key, double dbfs, bool standing);
-    void sendMetered(const Strip& strip, bool metered);
 
     int rowOf(const std::string& key) const;
     int rowFor(std::size_t source, const DeviceState& device);
@@ -155,7 +154,10 @@ class Console {
     enum class Sending { Fader, Guard };
     void sendFrom(int row, Sending sending = Sending::Fader);
     void otherPresent(int row, const DeviceState& device);
-    void sendMuted(const Strip& strip, bool muted);
+    // What goes to each device a strip holds, through their backend.
+    void toEachDevice(const Strip& strip,
+                      const std::function<void(Backend&, const std::string&)>& send);
+    bool isRow(int row) const;
     void rise(int row, std::uint32_t nowMs);
     std::uint32_t nowMs() const;
     void forget(Strip& strip);
