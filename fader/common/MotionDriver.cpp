@@ -37,7 +37,6 @@ MotionDriver::MotionDriver(QObject* parent)
     : QObject(parent), m_profile(new FaderProfile(this)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("fader::MotionDriver"));
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(static_cast<int>(m_motion.tickInterval()));
     connect(m_timer, &QTimer::timeout, this, &MotionDriver::tick);
     connect(m_profile, &FaderProfile::changed, this,
             [this] { m_motion.setProfile(m_profile->profile()); });
@@ -45,15 +44,27 @@ MotionDriver::MotionDriver(QObject* parent)
 
 MotionDriver::~MotionDriver() = default;
 
+// A tick falls at the hold-off's end, where the travel starts (at once when that has passed),
+// and then every interval. A timer already running keeps its phase, so that a finger's moves
+// never put its ticks off.
+void MotionDriver::scheduleTick() {
+    if (!m_motion.isTravelling()) {
+        m_timer->stop();
+        return;
+    }
+    const auto interval = static_cast<int>(m_motion.tickInterval());
+    if (const std::uint32_t wait = m_motion.holdOffLeft(now()); wait > 0 || !m_timer->isActive())
+        m_timer->start(static_cast<int>(wait));
+    else if (m_timer->interval() != interval)
+        m_timer->start(interval);
+}
+
 MotionDriver::Snapshot MotionDriver::snapshot() const {
     return {m_value, position(), from(), to(), ceiling(), isPressed(), m_lawKind, m_law};
 }
 
 void MotionDriver::settle(const Snapshot& before, bool byUser) {
-    if (m_motion.isTravelling())
-        m_timer->start();
-    else
-        m_timer->stop();
+    scheduleTick();
     if (!m_motion.isTravelling() && !m_motion.isHeld()) m_holder.reset();
     const Snapshot now = snapshot();
     // A slot may delete the control, and this driver with it, on any of these.
@@ -207,7 +218,7 @@ void MotionDriver::resetCeiling() {
 }
 
 int MotionDriver::tickInterval() const {
-    return m_timer->interval();
+    return static_cast<int>(m_motion.tickInterval());
 }
 
 void MotionDriver::setTickInterval(int milliseconds) {
@@ -216,8 +227,8 @@ void MotionDriver::setTickInterval(int milliseconds) {
         return;
     }
     if (milliseconds == tickInterval()) return;
-    m_timer->setInterval(milliseconds);
     m_motion.setTickInterval(static_cast<std::uint32_t>(milliseconds));
+    if (m_timer->isActive()) scheduleTick();
     Q_EMIT tickIntervalChanged();
 }
 

@@ -128,6 +128,7 @@ class FADER_COMMON_EXPORT MotionDriver final : public QObject {
     Snapshot snapshot() const;
     // After every change: the timer, then the signals for whatever differs from Before.
     void settle(const Snapshot& before, bool byUser);
+    void scheduleTick();
     bool holds(Input input, int id) const;
     double positionFor(double along) const;
     bool louderFirst() const;

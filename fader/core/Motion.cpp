@@ -26,6 +26,7 @@ struct Motion::State {
     std::optional<double> pending;
     std::uint32_t lastMs = 0;
     std::uint64_t travelMs = 0;  // time counted since the press
+    std::uint64_t movedToMs = 0;  // on the same count: how far the position has been taken
 };
 
 Motion::Motion(Profile profile) : d(std::make_unique<State>()) {
@@ -117,6 +118,7 @@ void Motion::startTravel(double target, std::uint32_t nowMs) {
     d->target = touchTarget(target);
     d->lastMs = nowMs;
     d->travelMs = 0;
+    d->movedToMs = d->profile.holdOffMs;
 }
 
 void Motion::press(double target, std::uint32_t nowMs) {
@@ -150,20 +152,32 @@ void Motion::arrive() {
     if (d->seeking && !isTravelling()) release();
 }
 
+std::uint32_t Motion::holdOffLeft(std::uint32_t nowMs) const {
+    if (!isTravelling()) return 0;
+    const auto delta = std::max<std::int32_t>(static_cast<std::int32_t>(nowMs - d->lastMs), 0);
+    const std::uint64_t counted = d->travelMs + static_cast<std::uint64_t>(delta);
+    const std::uint64_t holdOff = d->profile.holdOffMs;
+    return static_cast<std::uint32_t>(counted < holdOff ? holdOff - counted : 0);
+}
+
 bool Motion::advance(std::uint32_t nowMs) {
     // In wrapping arithmetic, read as signed: a counter that went back passes no time.
     const auto delta = static_cast<std::int32_t>(nowMs - d->lastMs);
     d->lastMs = nowMs;
     if (!isTravelling() || delta <= 0) return false;
-    const std::uint64_t before = d->travelMs;
     d->travelMs += static_cast<std::uint64_t>(delta);
-    // What counts is the time after the hold-off, and no more than one tick's worth of it.
-    const std::uint64_t end = d->travelMs;
-    const std::uint64_t start = std::max({before, std::uint64_t{d->profile.holdOffMs},
-                                          end - std::min<std::uint64_t>(end, d->tickIntervalMs)});
+    const std::uint64_t now = d->travelMs;
+    if (now < d->profile.holdOffMs) return false;
+    // Each step is the travel of the tick that starts now, so the first, at the hold-off's end,
+    // is a whole tick's worth. What a late tick missed is made up, as far as two ticks' worth;
+    // beyond that the stall is lost rather than made up with a jump.
+    const std::uint64_t interval = d->tickIntervalMs;
+    const std::uint64_t end = now + interval;
+    const std::uint64_t start = std::max(d->movedToMs, now - std::min(now, interval));
+    d->movedToMs = end;
     if (end <= start) return false;
-    const double seconds = static_cast<double>(end - start) / 1000;
     if (d->target < d->position) {
+        const double seconds = static_cast<double>(end - start) / 1000;
         d->position = std::max(d->target, d->position - d->profile.downRate * seconds);
     } else {
         const std::uint64_t slowEnd = std::clamp<std::uint64_t>(d->profile.slowPhaseMs, start, end);

@@ -126,6 +126,9 @@ Column {
             profile.slowUpRate: strip.profile.slowUpRate
             profile.fastUpRate: strip.profile.fastUpRate
             profile.downRate: strip.profile.downRate
+            // Steps fine enough to be heard as a rise, not as stairs, and on time: a quantum of
+            // the sound server is about 5 ms. The timer runs only while the level travels.
+            tickInterval: 5
             enabled: strip.available
             Accessible.name: strip.label
             Keys.onTabPressed: strip.focusWanted(strip.index + 1)

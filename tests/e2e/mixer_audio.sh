@@ -32,7 +32,8 @@ start_x_server || exit 1
 # One rate up from the press on, 0.2 of the travel per second: by the mixing-desk law, whose
 # stretch from -25 to -15 dB takes 0.15 of the travel, 13.33 dB a second there.
 expected=13.333
-# One step of the motion: 15 ms of that.
+# The most of the motion one of the server's cycles takes in: three of the fader's 5 ms ticks,
+# 15 ms of that.
 step=0.2
 printf '[defaults]\nslow_up_rate = 0.2\nfast_up_rate = 0.2\n' >"$SESSION_DIR/mixer.toml"
 "$python" - "$SESSION_DIR/tone.wav" <<'PY'
@@ -70,10 +71,9 @@ kill "$tone"; wait "$tone" 2>/dev/null; tone=""
 measured=$(rise "$SESSION_DIR/output.wav" -30 -24 -16)
 read -r _ windows _ _ _ highest _ step_seen _ _ <<<"$measured"
 check_that "the envelope rose through -24 ... -16 dB: $measured" test "${windows:-0}" -ge 20
-# At its fastest, not at its median: a tick that comes late moves the fader one tick's worth
-# and no more, so that it never jumps, and a loaded machine's late ticks slow it (a median 11 %
-# below the profile was seen). The rate it may never pass is what keeps the ears safe; the
-# fastest windows, where the ticks came on time, show that it keeps to the profile.
+# At its fastest, not at its median: a tick that comes late counts two ticks' worth and no
+# more, so that it never jumps, and a loaded machine's stalls slow it. The rate it may never
+# pass is what keeps the ears safe; the fastest windows show that it keeps to the profile.
 check_that "at its fastest at the profile's $expected dB/s within 10 %, and never faster" \
     awk -v h="${highest:-0}" -v e="$expected" 'BEGIN { exit !(h >= 0.9 * e && h <= 1.1 * e) }'
 check_that "nine in ten steps between the server's cycles no larger than one of the motion's, $step dB" \

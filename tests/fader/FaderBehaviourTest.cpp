@@ -105,17 +105,36 @@ TEST_P(FaderBehaviour, AHeldPressRisesAtTheProfilesRateInTimeAndTheReleaseStopsI
     Subject->TickFor(105);
     EXPECT_EQ(Subject->Value(), -72);  // held off
     Subject->TickFor(600);
-    // From the hold-off's end at 120 ms to 705 ms, at the slow rate, over 72 dB of range.
-    const double Expected = -72 + 72 * Defaults.slowUpRate * 0.585;
-    EXPECT_NEAR(Subject->Value(), Expected, 72 * Defaults.slowUpRate * 0.015 + 1e-9);
+    // From the hold-off's end at 120 ms to 705 ms and the tick that starts there, at the slow
+    // rate until 700 ms and the fast one after, over 72 dB of range.
+    const double Expected = -72 + 72 * (Defaults.slowUpRate * 0.580 + Defaults.fastUpRate * 0.020);
+    EXPECT_NEAR(Subject->Value(), Expected, 1e-9);
     EXPECT_EQ(Value.count(), Moved.count());
-    EXPECT_EQ(Moved.count(), 39);
+    EXPECT_EQ(Moved.count(), 40);
     Subject->Release(Top);
     EXPECT_FALSE(Subject->Pressed());
     EXPECT_FALSE(Subject->Ticking());
     const double Held = Subject->Value();
     Subject->TickFor(300);
     EXPECT_EQ(Subject->Value(), Held);
+}
+
+// The motion timer comes due at the hold-off's end, whenever the ticks before it came, and
+// then every tick interval; the first step there is a whole tick's worth.
+TEST_P(FaderBehaviour, ItsTimerFallsDueAtTheHoldOffsEndThenEveryInterval) {
+    Subject->Set("tickInterval", 5);
+    Subject->Press(Top);
+    EXPECT_EQ(Subject->TimerInterval(), 120);
+    Subject->Tick(50);
+    EXPECT_EQ(Subject->TimerInterval(), 70);
+    EXPECT_EQ(Subject->Value(), -72);
+    Subject->Tick(70);
+    EXPECT_NEAR(Subject->Value(), -72 + 72 * Defaults.slowUpRate * 0.005, 1e-9);
+    EXPECT_EQ(Subject->TimerInterval(), 5);
+    Subject->Tick(5);
+    EXPECT_NEAR(Subject->Value(), -72 + 72 * Defaults.slowUpRate * 0.010, 1e-9);
+    Subject->Release(Top);
+    EXPECT_FALSE(Subject->Ticking());
 }
 
 // Neither the fader's size nor a resize while it travels changes how fast the level rises.
@@ -145,7 +164,8 @@ TEST_P(FaderBehaviour, QuieterIsFastWhateverTheRange) {
     Subject->Set("value", 20);
     Subject->Press(Bottom);
     Subject->TickFor(120 + 150);
-    EXPECT_NEAR(Subject->Value(), 20 - 120 * Defaults.downRate * 0.150, 1e-6);
+    // 150 ms after the hold-off, and the tick that starts there.
+    EXPECT_NEAR(Subject->Value(), 20 - 120 * Defaults.downRate * 0.165, 1e-6);
 }
 
 TEST_P(FaderBehaviour, ALevelFromCodeWhileHeldWaitsForTheRelease) {

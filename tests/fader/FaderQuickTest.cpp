@@ -22,7 +22,8 @@ TEST(FaderQuick, ItsPropertiesMayComeInAnyOrderAndTheProfileIsGrouped) {
     EXPECT_EQ(Subject.Fader()->property("ceiling").toDouble(), -3);
     Subject.Press(QPoint(25, 248));
     Subject.Tick(10);
-    EXPECT_NEAR(Subject.Value(), -20 - 46 * 8 * 0.010, 1e-9);
+    // 10 ms from the press, and the tick that starts there.
+    EXPECT_NEAR(Subject.Value(), -20 - 46 * 8 * 0.020, 1e-9);
 }
 
 TEST(FaderQuick, TheLawIsChosenByName) {

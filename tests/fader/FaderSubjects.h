@@ -30,6 +30,7 @@ class FaderSubject {
     double Value() const { return FFader->property("value").toDouble(); }
     bool Pressed() const { return FFader->property("pressed").toBool(); }
     bool Ticking() const { return Timer() && Timer()->isActive(); }
+    int TimerInterval() const { return Timer() ? Timer()->interval() : 0; }
     void Set(const char* Name, const QVariant& Value) { FFader->setProperty(Name, Value); }
 
     // The clock moved on by Milliseconds, then one event of the motion timer, as Qt delivers

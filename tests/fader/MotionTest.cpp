@@ -26,8 +26,9 @@ double IdealRiseAfter(double Total) {
 
 struct RateCase {
     const char* Name;
-    double PeriodMs;          // the timer's period
-    std::uint32_t StallAtMs;  // when the event loop stalls, 0 for never
+    std::uint32_t IntervalMs;  // the tick interval the motion is told
+    double PeriodMs;           // how often the timer really comes
+    std::uint32_t StallAtMs;   // when the event loop stalls, 0 for never
     std::uint32_t StallMs;
 };
 
@@ -37,15 +38,15 @@ void PrintTo(const RateCase& Case, std::ostream* Out) {
 
 class RiseInTime : public testing::TestWithParam<RateCase> {};
 
-// A press held for 1 s at the bottom, aimed at the top, with timer events every PeriodMs:
-// after 1 s the level is where the profile's rates put it, within one step, and no step is
-// larger than one period's worth at the fast rate. A stall of the event loop loses its time
-// rather than making it up with a jump.
+// A press held for 1 s at the bottom, aimed at the top, with timer events every PeriodMs from
+// the press: after 1 s the level is where the profile's rates put it, one interval ahead, as
+// each step is the travel of the tick that starts then. A timer that comes a little late
+// loses nothing; a stall of the event loop counts two intervals and loses the rest rather than
+// making it up with a jump. No step is larger than two intervals' worth at the fast rate.
 TEST_P(RiseInTime, WhateverThePeriodAndAfterAStall) {
     const RateCase& Case = GetParam();
     fader::Motion Motion;
-    const auto Period = static_cast<std::uint32_t>(std::ceil(Case.PeriodMs));
-    Motion.setTickInterval(Period);
+    Motion.setTickInterval(Case.IntervalMs);
     const std::uint32_t Start = 4'294'966'000u;  // across the counter's wrap
     Motion.press(1.0, Start);
     double Largest = 0, Lost = 0;
@@ -53,29 +54,52 @@ TEST_P(RiseInTime, WhateverThePeriodAndAfterAStall) {
     while (At + Case.PeriodMs <= 1000) {
         double Next = At + Case.PeriodMs;
         if (Case.StallMs && At < Case.StallAtMs && Next >= Case.StallAtMs) {
-            // The late event counts its last period only: what lies before it is lost.
             Next += Case.StallMs;
-            Lost = IdealRiseAfter(Next - Period) - IdealRiseAfter(At);
+            // The late event counts the interval before it and the one it starts.
+            Lost = IdealRiseAfter(std::round(Next) - Case.IntervalMs) -
+                   IdealRiseAfter(std::round(At) + Case.IntervalMs);
         }
         const double Before = Motion.position();
         Motion.advance(Start + static_cast<std::uint32_t>(std::lround(Next)));
         Largest = std::max(Largest, Motion.position() - Before);
         At = Next;
     }
-    const double OneStep = Defaults.fastUpRate * Period / 1000;
-    EXPECT_LE(Largest, OneStep + 1e-12);
-    EXPECT_NEAR(Motion.position(), IdealRiseAfter(At) - Lost, OneStep + 1e-9);
+    const double OneStep = Defaults.fastUpRate * Case.IntervalMs / 1000;
+    EXPECT_LE(Largest, 2 * OneStep + 1e-12);
+    EXPECT_NEAR(Motion.position(), IdealRiseAfter(std::round(At) + Case.IntervalMs) - Lost,
+                1e-9);
 }
 
 const RateCase RateCases[] = {
-    {"EveryMillisecond", 1, 0, 0},
-    {"TheDemonstrations15ms", 15, 0, 0},
-    {"ASixtyHertzFrame", 16.7, 0, 0},
-    {"Every40ms", 40, 0, 0},
-    {"AStallOf300msIsLostNotMadeUp", 15, 500, 300},
+    {"EveryMillisecond", 1, 1, 0, 0},
+    {"TheDemonstrations15ms", 15, 15, 0, 0},
+    {"AFiveMillisecondTick", 5, 5, 0, 0},
+    {"ASixtyHertzFrame", 17, 16.7, 0, 0},
+    {"Every40ms", 40, 40, 0, 0},
+    {"ATimerALittleLateEachTime", 15, 15.7, 0, 0},
+    {"AStallOf300msIsLostNotMadeUp", 15, 15, 500, 300},
 };
 INSTANTIATE_TEST_SUITE_P(, RiseInTime, testing::ValuesIn(RateCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The travel starts on the tick at the hold-off's end, a whole tick's worth, never a sliver;
+// a tick late by less than an interval counts all the time that passed.
+TEST(Motion, TheFirstStepFallsAtTheHoldOffsEndAndIsAWholeTick) {
+    fader::Motion Motion;
+    Motion.setTickInterval(5);
+    Motion.press(1.0, 1000);
+    EXPECT_EQ(Motion.holdOffLeft(1000), 120u);
+    EXPECT_EQ(Motion.holdOffLeft(1117), 3u);
+    EXPECT_FALSE(Motion.advance(1119));
+    EXPECT_EQ(Motion.holdOffLeft(1119), 1u);
+    EXPECT_TRUE(Motion.advance(1120));
+    EXPECT_EQ(Motion.holdOffLeft(1120), 0u);
+    EXPECT_NEAR(Motion.position(), Defaults.slowUpRate * 0.005, 1e-12);
+    Motion.advance(1128);  // 3 ms late
+    EXPECT_NEAR(Motion.position(), Defaults.slowUpRate * 0.013, 1e-12);
+    Motion.release();
+    EXPECT_EQ(Motion.holdOffLeft(1130), 0u);
+}
 
 TEST(Motion, DownIsFastUpIsSlowThenFasterAndNothingMovesInTheHoldOff) {
     fader::Motion Motion;
@@ -83,8 +107,8 @@ TEST(Motion, DownIsFastUpIsSlowThenFasterAndNothingMovesInTheHoldOff) {
     Motion.press(0.0, 0);
     EXPECT_FALSE(Motion.advance(119));
     EXPECT_EQ(Motion.phase(), fader::Phase::HeldOff);
-    Motion.advance(134);
-    EXPECT_NEAR(Motion.position(), 0.5 - Defaults.downRate * 0.014, 1e-12);
+    Motion.advance(120);
+    EXPECT_NEAR(Motion.position(), 0.5 - Defaults.downRate * 0.015, 1e-12);
     Motion.release();
     EXPECT_FALSE(Motion.isTravelling());
 
@@ -102,7 +126,8 @@ TEST(Motion, AClockThatStepsBackPassesNoTimeAndSoNeverSkipsTheHoldOff) {
     EXPECT_FALSE(Motion.advance(5'000));
     EXPECT_FALSE(Motion.advance(5'100));
     EXPECT_EQ(Motion.position(), 0);
-    EXPECT_TRUE(Motion.advance(5'135));  // 120 ms of forward time, then 15 ms of travel
+    EXPECT_FALSE(Motion.advance(5'119));
+    EXPECT_TRUE(Motion.advance(5'120));  // 120 ms of forward time: the first tick's travel
     EXPECT_NEAR(Motion.position(), Defaults.slowUpRate * 0.015, 1e-12);
 }
 

@@ -26,7 +26,7 @@ if cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/
     -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cached CMAKE_CXX_FLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(cached CMAKE_EXE_LINKER_FLAGS)" >"$work/configure.log" 2>&1 && cmake --build "$work/build" >"$work/build.log" 2>&1; then
     pass "a project outside the tree builds against the installed package"
-    check_equal "the core rises at the default rates for a second held" "-12.21" \
+    check_equal "the core rises at the default rates for a second held" "-11.59" \
         "$("$work/build/core_user")"
     check_that "the widget takes a level from code, keeps it across a resize, takes a press" \
         env QT_QPA_PLATFORM=offscreen "$work/build/widget_user"

@@ -325,9 +325,11 @@ TEST(Console, MuteIsAtOnceAndAnUnmuteRisesFromSilenceToWhereItWas) {
         Rig.Strips.nextFrame();
         const double Level = Rig.Sound->Sent.back().second;
         const double Travelled = Law.positionAt(Level);
+        // Each frame's set is the travel of the frame that starts then.
+        const double Elapsed = (Frame + 1) * 16.0;
         const double Most =
-            (std::min(Frame * 16.0, 1.0 * Profile.slowPhaseMs) * Profile.slowUpRate +
-             std::max(0.0, Frame * 16.0 - Profile.slowPhaseMs) * Profile.fastUpRate) /
+            (std::min(Elapsed, 1.0 * Profile.slowPhaseMs) * Profile.slowUpRate +
+             std::max(0.0, Elapsed - Profile.slowPhaseMs) * Profile.fastUpRate) /
             1000;
         EXPECT_LE(Travelled, Most + 1e-9) << "frame " << Frame;
         EXPECT_GE(Level, Last);

@@ -18,9 +18,13 @@ namespace fader {
 // fast rate after it, and downward (quieter) at the down rate; a drag moves the target, timed
 // from the press; the release stops the position where it is. Travel is measured in time, so
 // neither the fader's size nor how often advance() is called changes how fast the level may
-// rise; a late call moves no further than one tick interval's worth, so a stall never makes
-// up for lost time with a jump. No touch takes the position above the ceiling, unless code put
-// it there, from where a touch can only lower it.
+// rise. Each advance() makes the travel of the tick interval that starts then: the caller's
+// tick at the hold-off's end (holdOffLeft() says when) moves a whole tick's worth at once, and
+// the position stays one interval ahead of the profile's ideal rise from there. A late call
+// counts the time that really passed, up to two intervals' worth, so a timer that runs a
+// little late never slows the rise, and a stall never makes up for lost time with a jump. No
+// touch takes the position above the ceiling, unless code put it there, from where a touch can
+// only lower it.
 //
 // Code sets the position at once (a saved level, a device's real level): that is not a touch.
 // While a press is held, or a seek travels, the newest such position waits until the user's
@@ -41,7 +45,8 @@ class FADER_CORE_EXPORT Motion {
     const Profile& profile() const;
     // New numbers from now on; the position and the target stay. Throws as the constructor.
     void setProfile(const Profile& profile);
-    // The period of the caller's timer, at least 1 ms: the most time one advance() counts.
+    // The period of the caller's timer, at least 1 ms: what one advance() moves ahead, and
+    // half the most time it counts.
     std::uint32_t tickInterval() const;
     void setTickInterval(std::uint32_t milliseconds);
 
@@ -75,6 +80,9 @@ class FADER_CORE_EXPORT Motion {
     // is held, and a position that code set meanwhile takes effect.
     void stop() { release(); }
 
+    // How long from nowMs until the hold-off ends and the travel starts: 0 once it has, or
+    // with nothing to travel.
+    std::uint32_t holdOffLeft(std::uint32_t nowMs) const;
     // One step of the caller's timer; true if the position moved.
     bool advance(std::uint32_t nowMs);
 
