@@ -16,12 +16,12 @@ source "$here/../scripts/ardour.sh"
 start_x_server
 
 if [[ $quick == --quick ]]; then
-    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8
+    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2
     micro=(--benchmark_min_time=0)
 else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
-    runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256
+    runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256 heard=400
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -88,6 +88,33 @@ osc=$(
     QT_QUICK_BACKEND=software "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=4 \
         network="$bin/bench_mixer_osc_window rest"
 )
+say "the rise as it is heard: $heard presses held 400 ms on a sink at quantum 256; 16 playing \
+strips metered, the mixer beside pavucontrol-qt, $rounds rounds of $seconds s"
+sound=$(
+    # A session of its own: its own steps at the exit, and a screen wide enough for 16 strips.
+    EXIT_STEPS=()
+    trap run_exit_steps EXIT
+    X_SCREEN_SIZE=1920x1080 start_x_server >&2
+    prepare_sound_server
+    null_sinks stage
+    start_sound_server >&2 || exit 0
+    pw-metadata -n settings 0 clock.force-quantum 256 >/dev/null
+    # A steady level, whose every sample reads as the gain it came through.
+    "$bin/bench_streams" 1 $((heard + 30)) --dc >/dev/null &
+    at_exit end_daemon $!
+    sleep 0.5
+    stdbuf -o0 pw-record --target stage -P '{ stream.capture.sink = true }' --latency 256 \
+        --format f32 --rate 48000 --channels 1 - 2>/dev/null |
+        QT_QUICK_BACKEND=software "$bin/bench_heard_rise" "$bin/tarvello-mixer" stage "$heard" 2>/dev/null
+    pw-metadata -n settings 0 clock.force-quantum 0 >/dev/null
+    for n in $(seq 16); do printf '[[channel]]\nstream = "stream %d"\n' "$n"; done >"$SESSION_DIR/meters.toml"
+    "$bin/bench_streams" 16 $((2 * rounds * (seconds + 2) + 10)) --play &
+    at_exit end_daemon $!
+    sleep 1
+    QT_QUICK_BACKEND=software "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=2 \
+        meters="$bin/tarvello-mixer --config $SESSION_DIR/meters.toml" \
+        pavucontrol="$(command -v pavucontrol-qt)"
+)
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -146,6 +173,12 @@ ard50=$(value "$osc" ardour p50) ard99=$(value "$osc" ardour p99) ards=$(value "
 flood50=$(value "$osc" flood p50) flood99=$(value "$osc" flood p99) floods=$(value "$osc" flood count)
 flood_cpu=$(value "$osc" flood cpu-ms-per-s) backlog=$(value "$osc" flood backlog-ms)
 network_wake=$(value "$osc" network wakeups-per-s)
+trail50=$(value "$sound" heard trail-p50) trail99=$(value "$sound" heard trail-p99)
+server50=$(value "$sound" heard server-p50) server99=$(value "$sound" heard server-p99)
+rate=$(value "$sound" heard rate-ratio) rate_least=$(value "$sound" heard rate-least)
+rate_most=$(value "$sound" heard rate-most) heard_count=$(value "$sound" heard count)
+first50=$(value "$sound" heard first-set-p50) first99=$(value "$sound" heard first-set-p99)
+meters_cpu=$(value "$sound" meters cpu-ms-per-s) pavu_cpu=$(value "$sound" pavucontrol cpu-ms-per-s)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -205,6 +238,19 @@ rest, its device renewed every 2 s, beside the eight resting Qt Quick faders abo
 | the flood's last gains all shown, after it ends | $backlog ms | - | - | nothing queued: within two frames, 33.4 ms | $(holds "$backlog <= 33.4") |
 | CPU, the window at rest with 64 strips of a device ($rounds rounds of $seconds s) | $(spread "$osc" network cpu-ms-per-s) ms/s | eight resting faders $(spread "$resting" faders cpu-ms-per-s) ms/s | - | report | - |
 | wake-ups per second at rest | $(spread "$osc" network wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | only the renewals': one a second more at most | $(holds "$network_wake <= $faders_wake + 1") |
+
+The rise as it is heard, on a real PipeWire at quantum 256: a steady level through a sink at
+-40 dB, the strip's fader pressed at its top through XTest and held 400 ms, the sink's output
+recorded by \`pw-record\` into a pipe whose reader stamps each read; each sample read as a
+place on the fader's travel beside the profile's ideal rise from the press. Then 16 strips of
+playing streams, each metered, beside pavucontrol-qt metering the same 16 streams, in turn.
+
+| figure | ours | baseline | ratio | goal | holds |
+|---|---|---|---|---|---|
+| heard level behind the profile's ideal rise ($heard_count presses, every sample) | p50 $trail50 ms, p99 $trail99 ms | the server's own set → heard: p50 $server50 ms, p99 $server99 ms | - | p99 ≤ 15 ms | $(holds "$trail99 <= 15") |
+| heard rate over a 400 ms press, over the profile's | $rate ($rate_least–$rate_most) | - | - | within 2 % | $(holds "$rate >= 0.98 && $rate <= 1.02") |
+| press → the sink's first change | p50 $first50 ms, p99 $first99 ms | the hold-off, 120 ms | - | p99 ≤ 126 ms | $(holds "$first99 <= 126") |
+| CPU, 16 playing strips metered ($rounds rounds of $seconds s) | $(spread "$sound" meters cpu-ms-per-s) ms/s | pavucontrol-qt $(spread "$sound" pavucontrol cpu-ms-per-s) ms/s | $(ratio "$meters_cpu" "$pavu_cpu") | ≤ 1.0 × pavucontrol-qt | $(holds "$meters_cpu <= $pavu_cpu") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 

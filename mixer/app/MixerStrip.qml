@@ -19,11 +19,12 @@ Column {
     required property stripProfile profile
     required property string section
     required property int streams
-    required property double peak
-    required property double peakHeld
-    required property bool clipped
 
     required property Strips mixer
+    // Its meter, told apart from the model's rows: see the model's meterPass.
+    readonly property real peak: { mixer.meterPass; return mixer.peakOf(index); }
+    readonly property real peakHeld: { mixer.meterPass; return mixer.peakHeldOf(index); }
+    readonly property bool clipped: { mixer.meterPass; return mixer.clippedOf(index); }
     required property real faderWidth
     required property real scaleWidth
     required property real meterWidth

@@ -11,6 +11,7 @@ namespace mixer {
 namespace {
 
 constexpr std::chrono::milliseconds frameInterval{16};
+constexpr qint64 meterIntervalMs = 40;
 
 QString InTheWindow(const std::string& text) {
     return QString::fromStdString(Printable(text, Shown::InAWindow));
@@ -23,6 +24,8 @@ StripModel::StripModel(Settings settings, Console::Log log, QObject* parent)
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &StripModel::nextFrame);
+    m_meterFrame.setSingleShot(true);
+    connect(&m_meterFrame, &QTimer::timeout, this, &StripModel::tellMeters);
 }
 
 StripModel::~StripModel() = default;
@@ -54,11 +57,10 @@ int StripModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> StripModel::roleNames() const {
-    return {{Label, "label"},       {Level, "level"},     {Available, "available"},
-            {Muted, "muted"},       {Ceiling, "ceiling"}, {IconName, "iconName"},
-            {Kind, "kind"},         {Absence, "absence"}, {Profile, "profile"},
-            {Section, "section"},   {Streams, "streams"}, {Peak, "peak"},
-            {PeakHeld, "peakHeld"}, {Clipped, "clipped"}};
+    return {{Label, "label"},     {Level, "level"},     {Available, "available"},
+            {Muted, "muted"},     {Ceiling, "ceiling"}, {IconName, "iconName"},
+            {Kind, "kind"},       {Absence, "absence"}, {Profile, "profile"},
+            {Section, "section"}, {Streams, "streams"}};
 }
 
 QVariant StripModel::data(const QModelIndex& index, int role) const {
@@ -105,12 +107,6 @@ QVariant StripModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(StripProfile::Of(strip.settings.profile));
         case Section:
             return InTheWindow(m_console.section(row));
-        case Peak:
-            return m_console.meterLevel(row);
-        case PeakHeld:
-            return m_console.meterHeld(row);
-        case Clipped:
-            return strip.meter.isClipped();
         case Streams:
             return strip.configured && strip.settings.kind == ChannelSettings::Kind::Stream
                        ? static_cast<int>(m_console.deviceCount(row))
@@ -188,15 +184,47 @@ void StripModel::nextFrame() {
 }
 
 void StripModel::flushChanges() {
+    bool meters = false;
     for (const auto& [row, changes] : std::exchange(m_dirty, {})) {
         QList<int> roles;
         if (changes & LevelChanged) roles << Level;
         if (changes & AvailabilityChanged) roles << Available << Absence;
         if (changes & DeviceChanged) roles << Label << Muted << IconName << Streams;
-        if (changes & PeakChanged) roles << Peak << PeakHeld << Clipped;
+        meters = meters || (changes & PeakChanged);
+        if (roles.isEmpty()) continue;
         const QModelIndex at = index(row);
         Q_EMIT dataChanged(at, at, roles);
     }
+    if (meters) m_metersDue = true;
+    tellMeters();
+}
+
+void StripModel::tellMeters() {
+    if (!m_metersDue) return;
+    if (m_metersTold.isValid() && m_metersTold.elapsed() < meterIntervalMs) {
+        if (!m_meterFrame.isActive())
+            m_meterFrame.start(static_cast<int>(meterIntervalMs - m_metersTold.elapsed()));
+        return;
+    }
+    m_metersTold.start();
+    m_metersDue = false;
+    ++m_meterPass;
+    Q_EMIT metersChanged();
+}
+
+double StripModel::peakOf(int row) const {
+    return row >= 0 && row < rowCount() ? m_console.meterLevel(static_cast<std::size_t>(row))
+                                        : PeakMeter::Floor;
+}
+
+double StripModel::peakHeldOf(int row) const {
+    return row >= 0 && row < rowCount() ? m_console.meterHeld(static_cast<std::size_t>(row))
+                                        : PeakMeter::Floor;
+}
+
+bool StripModel::clippedOf(int row) const {
+    return row >= 0 && row < rowCount() &&
+           m_console.strip(static_cast<std::size_t>(row)).meter.isClipped();
 }
 
 }  // namespace mixer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <map>
@@ -23,6 +24,11 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged FINAL)
     // Devices beyond the most strips shown, when every device has one.
     Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY hiddenCountChanged FINAL)
+    // The meters are told apart from the rows, all at once, at most 25 times a second (the
+    // pace the sound server tells peaks at): their peaks change many times a second, each
+    // strip's at its own moment, and a change costs the window a frame. A binding on a meter
+    // reads this count, to be evaluated again on each telling.
+    Q_PROPERTY(int meterPass READ meterPass NOTIFY metersChanged FINAL)
 
   public:
     enum Role {
@@ -38,11 +44,7 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
         Profile,  // a StripProfile
         Section,  // "Outputs", "Applications", or a network device's name
         // The streams a configured application's strip holds, 0 for any other strip.
-        Streams,
-        // Its meter: the peak shown and the peak held, in dBFS, and whether it clipped.
-        Peak,
-        PeakHeld,
-        Clipped
+        Streams
     };
 
     explicit StripModel(Settings settings, Console::Log log = {}, QObject* parent = nullptr);
@@ -69,10 +71,16 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     // A strip's meter in view, or not; its clip mark tapped.
     Q_INVOKABLE void setMeterShown(int row, bool shown);
     Q_INVOKABLE void clearClip(int row);
+    // A strip's meter: the peak shown and the peak held, in dBFS, and whether it clipped.
+    int meterPass() const { return m_meterPass; }
+    Q_INVOKABLE double peakOf(int row) const;
+    Q_INVOKABLE double peakHeldOf(int row) const;
+    Q_INVOKABLE bool clippedOf(int row) const;
 
   Q_SIGNALS:
     void statusChanged();
     void hiddenCountChanged();
+    void metersChanged();
 
   private:
     void stripAdding(int row) override;
@@ -86,9 +94,14 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
 
     void nextFrame();
     void flushChanges();
+    void tellMeters();
 
     std::map<int, unsigned> m_dirty;  // what changed of each row since the last frame
     QTimer m_frame;
+    QTimer m_meterFrame;  // the next telling of the meters, while one waits
+    QElapsedTimer m_metersTold;
+    bool m_metersDue = false;
+    int m_meterPass = 0;
     // Last, so that its backends go first: they may still tell the strips as they go.
     Console m_console;
 };

@@ -209,7 +209,7 @@ void Console::nextFrame() {
         if (strip.rise) rise(static_cast<int>(row), now);
         // A meter falls back frame by frame until it rests.
         if (strip.meter.isFalling(time)) {
-            m_view.stripChanged(static_cast<int>(row), ConsoleView::PeakChanged);
+            tellMeter(static_cast<int>(row), time);
             falling = true;
         }
     }
@@ -220,12 +220,22 @@ void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
     const int row = rowOf(key);
     if (row < 0) return;
     PeakMeter& meter = m_strips[static_cast<std::size_t>(row)].meter;
+    const Clock::time_point now = m_clock();
     if (standing)
-        meter.level(dbfs, m_clock());
+        meter.level(dbfs, now);
     else
-        meter.peak(dbfs, m_clock());
+        meter.peak(dbfs, now);
+    tellMeter(row, now);
+    if (meter.isFalling(now)) m_view.frameWanted();
+}
+
+// Only what the window would show differently: a steady sound's peaks change nothing there.
+void Console::tellMeter(int row, Clock::time_point now) {
+    Strip& strip = m_strips[static_cast<std::size_t>(row)];
+    const PeakMeter::Reading reading = strip.meter.reading(now);
+    if (reading == strip.meterTold) return;
+    strip.meterTold = reading;
     m_view.stripChanged(row, ConsoleView::PeakChanged);
-    m_view.frameWanted();
 }
 
 void Console::setMeterShown(int row, bool shown) {
@@ -241,7 +251,7 @@ void Console::setMeterShown(int row, bool shown) {
 void Console::clearClip(int row) {
     if (!isRow(row)) return;
     m_strips[static_cast<std::size_t>(row)].meter.clearClip();
-    m_view.stripChanged(row, ConsoleView::PeakChanged);
+    tellMeter(row, m_clock());
 }
 
 double Console::meterLevel(std::size_t row) const {
@@ -438,6 +448,7 @@ void Console::otherPresent(int row, const DeviceState& device) {
 void Console::forget(Strip& strip) {
     strip.rise.reset();
     strip.meter.reset();
+    strip.meterTold = {};
     if (strip.key) m_rows.erase(*strip.key);
     for (const auto& other : strip.others) m_rows.erase(other.first);
     strip.key.reset();
@@ -472,7 +483,8 @@ void Console::deviceGone(const std::string& key) {
     }
     if (strip.configured) {
         forget(strip);
-        m_view.stripChanged(row, ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged);
+        m_view.stripChanged(row, ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged |
+                                     ConsoleView::PeakChanged);
         return;
     }
     remove(row);
@@ -530,8 +542,9 @@ void Console::connectionChanged(std::size_t source, bool connected, const std::s
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
         Strip& strip = m_strips[row];
         if (!connected && strip.key && strip.source == source) forget(strip);
-        m_view.stripChanged(static_cast<int>(row),
-                            ConsoleView::AvailabilityChanged | ConsoleView::LevelChanged);
+        m_view.stripChanged(static_cast<int>(row), ConsoleView::AvailabilityChanged |
+                                                       ConsoleView::LevelChanged |
+                                                       ConsoleView::PeakChanged);
     }
     m_view.connectionsChanged();
 }

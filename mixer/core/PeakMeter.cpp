@@ -1,6 +1,7 @@
 #include "mixer/PeakMeter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mixer {
 
@@ -8,6 +9,13 @@ namespace {
 
 constexpr double fallPerSecond = 20;
 constexpr std::chrono::milliseconds holdFor{1500};
+// A peak stands until the next is due before it falls, so that a steady sound shows a steady
+// bar, which the window need not draw again. The sources tell peaks at their own pace: every
+// 40 ms, or in bursts as the sound server's cycles deliver them (up to 400 ms apart was seen
+// with streams of large buffers); so a peak stands as long as the longest of the last gaps,
+// and a little more for a late one, within bounds. A longer gap is a pause in the sound, and
+// says nothing of the pace.
+constexpr std::chrono::milliseconds leastStand{60}, mostStand{500}, lateness{20};
 
 double Fallen(double level, PeakMeter::Clock::duration since) {
     const double seconds = std::chrono::duration<double>(since).count();
@@ -21,8 +29,18 @@ void PeakMeter::peak(double dbfs, Clock::time_point now) {
     if (std::isnan(dbfs)) return;
     const double level = std::max(Floor, dbfs);
     if (level >= 0) m_clipped = true;
-    m_level = std::max(level, shown(now));
-    m_at = now;
+    if (const auto gap = now - m_toldAt; now > m_toldAt && gap < mostStand) {
+        m_gaps[m_nextGap] = gap;
+        m_nextGap = (m_nextGap + 1) % m_gaps.size();
+        const Clock::duration longest = *std::max_element(m_gaps.begin(), m_gaps.end());
+        m_stand = std::clamp<Clock::duration>(longest + lateness, leastStand, mostStand);
+    }
+    m_toldAt = now;
+    // A quieter peak lets the bar fall on as it was.
+    if (level >= shown(now)) {
+        m_level = level;
+        m_fallsAt = now + m_stand;
+    }
     if (level >= held(now)) {
         m_held = level;
         m_heldAt = now;
@@ -31,12 +49,18 @@ void PeakMeter::peak(double dbfs, Clock::time_point now) {
 
 void PeakMeter::level(double dbfs, Clock::time_point now) {
     if (std::isnan(dbfs)) return;
+    const double standing = shown(now);
     peak(dbfs, now);
+    if (dbfs < standing) {
+        // From where it stood on the level before, down at once to the new one.
+        m_level = standing;
+        m_fallsAt = now;
+    }
     m_rest = std::max(Floor, dbfs);
 }
 
 double PeakMeter::shown(Clock::time_point now) const {
-    return std::max(Fallen(m_level, now - m_at), m_rest);
+    return std::max(Fallen(m_level, now - m_fallsAt), m_rest);
 }
 
 double PeakMeter::held(Clock::time_point now) const {
@@ -45,8 +69,13 @@ double PeakMeter::held(Clock::time_point now) const {
 }
 
 bool PeakMeter::isFalling(Clock::time_point now) const {
-    return Fallen(m_level, now - m_at) > m_rest ||
+    return Fallen(m_level, now - m_fallsAt) > m_rest ||
            (now - m_heldAt > holdFor ? Fallen(m_held, now - m_heldAt - holdFor) : m_held) > m_rest;
+}
+
+PeakMeter::Reading PeakMeter::reading(Clock::time_point now) const {
+    const auto tenths = [](double dbfs) { return std::round(dbfs * 10) / 10; };
+    return {tenths(shown(now)), tenths(held(now)), m_clipped};
 }
 
 void PeakMeter::reset() {

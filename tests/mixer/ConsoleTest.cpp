@@ -327,10 +327,9 @@ TEST(Console, MuteIsAtOnceAndAnUnmuteRisesFromSilenceToWhereItWas) {
         const double Travelled = Law.positionAt(Level);
         // Each frame's set is the travel of the frame that starts then.
         const double Elapsed = (Frame + 1) * 16.0;
-        const double Most =
-            (std::min(Elapsed, 1.0 * Profile.slowPhaseMs) * Profile.slowUpRate +
-             std::max(0.0, Elapsed - Profile.slowPhaseMs) * Profile.fastUpRate) /
-            1000;
+        const double Most = (std::min(Elapsed, 1.0 * Profile.slowPhaseMs) * Profile.slowUpRate +
+                             std::max(0.0, Elapsed - Profile.slowPhaseMs) * Profile.fastUpRate) /
+                            1000;
         EXPECT_LE(Travelled, Most + 1e-9) << "frame " << Frame;
         EXPECT_GE(Level, Last);
         Last = Level;

@@ -1,5 +1,6 @@
-// A peak meter's ballistics on a clock of the test's: a peak at once, a fall of 20 dB a second,
-// a hold of 1.5 s, and a clip mark that stays until cleared.
+// A peak meter's ballistics on a clock of the test's: a peak at once, standing 60 ms for the
+// next, then a fall of 20 dB a second, a hold of 1.5 s, and a clip mark that stays until
+// cleared.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,16 +21,42 @@ TEST(PeakMeter, APeakShowsAtOnceAndFallsBackAt20DbASecond) {
     EXPECT_FALSE(Meter.isFalling(Start));
     Meter.peak(-12, Start);
     EXPECT_DOUBLE_EQ(Meter.shown(Start), -12);
-    EXPECT_DOUBLE_EQ(Meter.shown(Start + 500ms), -22);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 60ms), -12);
+    EXPECT_TRUE(Meter.isFalling(Start + 30ms));  // about to
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 560ms), -22);
     // A lower peak while it falls changes nothing; a higher one shows at once.
-    Meter.peak(-30, Start + 100ms);
-    EXPECT_DOUBLE_EQ(Meter.shown(Start + 100ms), -14);
-    EXPECT_DOUBLE_EQ(Meter.shown(Start + 500ms), -22);
+    Meter.peak(-30, Start + 160ms);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 160ms), -14);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 560ms), -22);
     Meter.peak(-6, Start + 600ms);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 600ms), -6);
     // Down to the floor, where it rests.
     EXPECT_EQ(Meter.shown(Start + 10s), PeakMeter::Floor);
     EXPECT_FALSE(Meter.isFalling(Start + 10s));
+}
+
+// Peaks of a steady sound, at a source's pace, some a little late and some gaps half as long
+// again: once the pace is known from the first few, the bar stands still, and the window is
+// told nothing new; once they stop it falls, within half a second.
+TEST(PeakMeter, ASteadySoundShowsASteadyBarAtTheSourcesPace) {
+    // Every 40 ms; and several at once each 170 ms cycle of a sound server, told as one.
+    for (const auto Pace : {40ms, 170ms}) {
+        PeakMeter Meter;
+        Meter.peak(-20, Start);
+        const PeakMeter::Reading First = Meter.reading(Start);
+        auto At = Start;
+        for (int Count = 1; Count <= 50; ++Count) {
+            // Some late, and some of the bursts at half the pace, as a server's cycles vary.
+            const auto Next = Start + Count * Pace + (Count % 3 == 0 ? 15ms : 0ms) -
+                              (Count % 5 == 0 ? Pace / 2 : 0ms);
+            if (Count > 6) {
+                EXPECT_EQ(Meter.reading(Next - 1ms), First)
+                    << Pace.count() << " ms, peak " << Count;
+            }
+            Meter.peak(-20, At = Next);
+        }
+        EXPECT_LE(Meter.reading(At + 600ms).shown, -22) << Pace.count();
+    }
 }
 
 TEST(PeakMeter, TheHighestPeakIsHeldForASecondAndAHalfThenFollowsTheMeterDown) {
@@ -66,8 +93,8 @@ TEST(PeakMeter, APeakAtFullScaleMarksItClippedUntilCleared) {
 TEST(PeakMeter, ALevelToldIsWhereTheMeterRests) {
     PeakMeter Meter;
     Meter.peak(-3, Start);
-    Meter.level(-16, Start + 100ms);
-    EXPECT_DOUBLE_EQ(Meter.shown(Start + 100ms), -5);
+    Meter.level(-16, Start + 160ms);
+    EXPECT_DOUBLE_EQ(Meter.shown(Start + 160ms), -5);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 5s), -16);
     EXPECT_FALSE(Meter.isFalling(Start + 5s));
     Meter.level(-40, Start + 5s);

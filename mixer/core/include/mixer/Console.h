@@ -69,7 +69,8 @@ class Console {
         Clock::time_point pacedAt{};
         std::optional<Rise> rise;  // an un-mute's, frame by frame
         PeakMeter meter;
-        bool meterShown = false;  // its meter is in view: its device's peaks are wanted
+        PeakMeter::Reading meterTold;  // what the window was last told its meter shows
+        bool meterShown = false;       // its meter is in view: its device's peaks are wanted
     };
 
     using Log = std::function<void(const std::string&)>;
@@ -159,6 +160,7 @@ class Console {
                       const std::function<void(Backend&, const std::string&)>& send);
     bool isRow(int row) const;
     void rise(int row, std::uint32_t nowMs);
+    void tellMeter(int row, Clock::time_point now);
     std::uint32_t nowMs() const;
     void forget(Strip& strip);
     void renumberFrom(std::size_t row);
