@@ -25,7 +25,7 @@ struct Motion::State {
     bool seeking = false;
     std::optional<double> pending;
     std::uint32_t lastMs = 0;
-    std::uint64_t travelMs = 0;  // time counted since the press
+    std::uint64_t travelMs = 0;   // time counted since the press
     std::uint64_t movedToMs = 0;  // on the same count: how far the position has been taken
 };
 

@@ -66,8 +66,7 @@ TEST_P(RiseInTime, WhateverThePeriodAndAfterAStall) {
     }
     const double OneStep = Defaults.fastUpRate * Case.IntervalMs / 1000;
     EXPECT_LE(Largest, 2 * OneStep + 1e-12);
-    EXPECT_NEAR(Motion.position(), IdealRiseAfter(std::round(At) + Case.IntervalMs) - Lost,
-                1e-9);
+    EXPECT_NEAR(Motion.position(), IdealRiseAfter(std::round(At) + Case.IntervalMs) - Lost, 1e-9);
 }
 
 const RateCase RateCases[] = {
