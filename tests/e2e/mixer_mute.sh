@@ -46,8 +46,7 @@ wait_for 10 shown
 # The server's record while it matters: "MS MUTE LEVEL" at each change.
 mute_and_level() { echo "$(pactl get-sink-mute stage | cut -d' ' -f2) $(sink_db stage)"; }
 pw-play --target stage --latency 512 "$SOUND_DIR/level.wav" &
-player=$!
-at_exit 'end_daemon "$player"'
+at_exit end_daemon "$!"
 sleep 0.5
 record_changes mute_and_level >"$SESSION_DIR/trace" &
 recorder=$!
