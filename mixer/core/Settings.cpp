@@ -100,6 +100,14 @@ std::string KeyAt(std::string_view text, std::uint32_t line) {
     return std::string(table) + "." + std::string(key);
 }
 
+// A name the sound server knows a sink by, as its tools print it.
+bool IsNodeName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '-';
+    });
+}
+
 // The mixer's own part of the file: [defaults] and [[channel]], with the backends' tables
 // read by their own readers.
 class ChannelsReader final : public SettingsReader {
@@ -152,7 +160,7 @@ class ChannelsReader final : public SettingsReader {
                                    ? "names a device, which only a channel may"
                                    : "is not a key of [defaults]");
                 }
-            } else if (key != "channel" &&
+            } else if (key != "channel" && key != "safe_output" &&
                        std::none_of(m_tables.begin(), m_tables.end(),
                                     [&](const SettingsTable& table) { return table.key == key; })) {
                 refuse(name.source(), key, "is not a key of the mixer's settings");
@@ -162,7 +170,54 @@ class ChannelsReader final : public SettingsReader {
             if (file.contains(table.key)) settings.tables[table.key] = table.read(file, *this);
         for (const toml::table* entry : tables(file, "channel", "[[channel]]", MostChannels))
             settings.channels.push_back(channel(*entry, settings));
+        for (const toml::table* entry : tables(file, "safe_output", "[[safe_output]]", MostDevices))
+            settings.safeOutputs.push_back(safeOutput(*entry, settings.safeOutputs));
         return settings;
+    }
+
+    SafeOutputSettings safeOutput(const toml::table& table,
+                                  const std::vector<SafeOutputSettings>& before) const {
+        SafeOutputSettings output;
+        const toml::node* name = nullptr;
+        for (const auto& [key, node] : table) {
+            const std::string which(key.str());
+            if (which == "sink" || which == "name") {
+                const std::string value = text(node, which);
+                if (!IsNodeName(value))
+                    refuse(node, which,
+                           "must be a sink's server name: letters, digits, '.', '_' and '-'");
+                (which == "sink" ? output.sink : output.name) = value;
+                if (which == "name") name = &node;
+            } else if (which == "description") {
+                output.description = text(node, which);
+            } else if (which == "ceiling") {
+                output.ceiling = number(node, which);
+                if (output.ceiling > 24)
+                    refuse(node, which, "must be a level in dB of 24 at the most");
+            } else if (which == "rise") {
+                output.rise = number(node, which);
+                if (output.rise <= 0 || output.rise > 1000)
+                    refuse(node, which, "must be a number of dB a second above 0 and up to 1000");
+            } else if (which == "default" || which == "take_streams") {
+                if (!node.is_boolean()) refuse(node, which, "must be true or false");
+                (which == "default" ? output.makeDefault : output.takeStreams) =
+                    **node.as_boolean();
+            } else {
+                refuse(key.source(), "safe_output." + which, "is not a key of a [[safe_output]]");
+            }
+        }
+        if (output.sink.empty())
+            refuse(table, "safe_output", "names no sink: give sink = \"...\", the real output");
+        if (output.name.empty()) output.name = output.sink + ".safe";
+        if (output.name == output.sink)
+            refuse(*name, "name", "is the real sink's own: the safe sink needs a name of its own");
+        for (const SafeOutputSettings& other : before) {
+            if (other.sink == output.sink)
+                refuse(table, "safe_output", "protects " + output.sink + " a second time");
+            if (other.name == output.name || other.name == output.sink || other.sink == output.name)
+                refuse(table, "safe_output", "names " + output.name + ", which another takes");
+        }
+        return output;
     }
 
     // Whether a backend's table names that network device.

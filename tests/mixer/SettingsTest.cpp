@@ -40,6 +40,31 @@ TEST(Settings, ChannelsTakeTheDefaultsAndTheirOwnKeys) {
     EXPECT_EQ(Settings.defaults.ceiling, -3);
 }
 
+TEST(Settings, ASafeOutputTakesItsDefaultsFromTheSinkItProtects) {
+    const SettingsFile File(
+        "[[safe_output]]\nsink = \"alsa_output.stage\"\n\n"
+        "[[safe_output]]\nsink = \"alsa_output.foyer\"\nname = \"foyer_safe\"\n"
+        "description = \"Foyer (safe)\"\nceiling = -6.0\nrise = 5\ndefault = false\n"
+        "take_streams = false\n");
+    const auto Read = mixer::ReadSettings(File.Path, true, {});
+    ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Read)) << std::get<std::string>(Read);
+    const auto& Outputs = std::get<mixer::Settings>(Read).safeOutputs;
+    ASSERT_EQ(Outputs.size(), 2u);
+    EXPECT_EQ(Outputs[0].sink, "alsa_output.stage");
+    EXPECT_EQ(Outputs[0].name, "alsa_output.stage.safe");
+    EXPECT_EQ(Outputs[0].description, "");
+    EXPECT_EQ(Outputs[0].ceiling, 0);
+    EXPECT_EQ(Outputs[0].rise, 10);
+    EXPECT_TRUE(Outputs[0].makeDefault);
+    EXPECT_TRUE(Outputs[0].takeStreams);
+    EXPECT_EQ(Outputs[1].name, "foyer_safe");
+    EXPECT_EQ(Outputs[1].description, "Foyer (safe)");
+    EXPECT_EQ(Outputs[1].ceiling, -6);
+    EXPECT_EQ(Outputs[1].rise, 5);
+    EXPECT_FALSE(Outputs[1].makeDefault);
+    EXPECT_FALSE(Outputs[1].takeStreams);
+}
+
 TEST(Settings, NoFileIsEveryDeviceWithTheDefaultsUnlessOneWasAskedFor) {
     const auto Missing = mixer::ReadSettings("/nonexistent/mixer.toml", false, {});
     ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Missing));
@@ -107,6 +132,21 @@ const BadFile BadFiles[] = {
      ":3:9: strip: belongs to a channel of a network device"},
     {"UnknownChannelKey", "[[channel]]\nsink = \"a\"\nvolume = 3\n",
      ":3:1: channel.volume: is not a key of a [[channel]]"},
+    {"SafeOutputWithoutSink", "[[safe_output]]\nceiling = -6\n",
+     ":1:1: safe_output: names no sink: give sink = \"...\", the real output"},
+    {"SafeOutputNameThatIsNoName", "[[safe_output]]\nsink = \"a\"\nname = \"stage; rm\"\n",
+     ":3:8: name: must be a sink's server name: letters, digits, '.', '_' and '-'"},
+    {"SafeOutputNamedAsItsSink", "[[safe_output]]\nsink = \"a\"\nname = \"a\"\n",
+     ":3:8: name: is the real sink's own: the safe sink needs a name of its own"},
+    {"SafeOutputRiseOfNothing", "[[safe_output]]\nsink = \"a\"\nrise = 0\n",
+     ":3:8: rise: must be a number of dB a second above 0 and up to 1000"},
+    {"SafeOutputsOfOneSink", "[[safe_output]]\nsink = \"a\"\n[[safe_output]]\nsink = \"a\"\n",
+     ":3:1: safe_output: protects a a second time"},
+    {"SafeOutputsOfOneName",
+     "[[safe_output]]\nsink = \"a\"\n[[safe_output]]\nsink = \"b\"\nname = \"a.safe\"\n",
+     ":3:1: safe_output: names a.safe, which another takes"},
+    {"UnknownSafeOutputKey", "[[safe_output]]\nsink = \"a\"\nvolume = 3\n",
+     ":3:1: safe_output.volume: is not a key of a [[safe_output]]"},
     {"ABackendsTableThatNoBackendReads", "[[device]]\nname = \"desk\"\n",
      ":1:3: device: is not a key of the mixer's settings"},
 };
