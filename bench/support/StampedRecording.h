@@ -38,10 +38,18 @@ class StampedRecording {
     std::vector<Timed> between(Clock::time_point from, Clock::time_point to) const {
         const std::lock_guard lock(m_mutex);
         std::vector<Timed> found;
-        std::size_t read = 0;
-        for (std::size_t index = 0; index < m_samples.size(); ++index) {
+        // A sample is timed no later than its read: the reads stamped before From hold none
+        // that is due, but the few before them might, so a second more is looked at.
+        const auto first = std::lower_bound(
+            m_reads.begin(), m_reads.end(), from - std::chrono::seconds(1),
+            [](const Read& read, Clock::time_point at) { return read.stamp < at; });
+        std::size_t read = static_cast<std::size_t>(first - m_reads.begin());
+        std::size_t index = read > 0 ? m_reads[read - 1].end : 0;
+        for (; index < m_samples.size(); ++index) {
             while (read < m_reads.size() && m_reads[read].end <= index) ++read;
-            if (read + lookahead > m_reads.size()) break;
+            if (read + lookahead > m_reads.size() ||
+                m_reads[read].stamp > to + std::chrono::seconds(1))
+                break;
             const Clock::time_point at = timeOf(index, read);
             if (at >= from && at < to) found.push_back({at, m_samples[index]});
         }

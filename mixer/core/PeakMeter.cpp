@@ -16,6 +16,7 @@ constexpr std::chrono::milliseconds holdFor{1500};
 // and a little more for a late one, within bounds. A longer gap is a pause in the sound, and
 // says nothing of the pace.
 constexpr std::chrono::milliseconds leastStand{60}, mostStand{500}, lateness{20};
+constexpr double sameLevelDb = 0.05;
 
 double Fallen(double level, PeakMeter::Clock::duration since) {
     const double seconds = std::chrono::duration<double>(since).count();
@@ -36,8 +37,10 @@ void PeakMeter::peak(double dbfs, Clock::time_point now) {
         m_stand = std::clamp<Clock::duration>(longest + lateness, leastStand, mostStand);
     }
     m_toldAt = now;
-    // A quieter peak lets the bar fall on as it was.
-    if (level >= shown(now)) {
+    // A quieter peak lets the bar fall on as it was; one that is as loud, but for less than the
+    // window shows, stands as a louder one does, so that a steady sound's peaks, which differ
+    // in their fourth decimal, keep the bar still.
+    if (level >= shown(now) - sameLevelDb) {
         m_level = level;
         m_fallsAt = now + m_stand;
     }

@@ -53,7 +53,8 @@ TEST(PeakMeter, ASteadySoundShowsASteadyBarAtTheSourcesPace) {
                 EXPECT_EQ(Meter.reading(Next - 1ms), First)
                     << Pace.count() << " ms, peak " << Count;
             }
-            Meter.peak(-20, At = Next);
+            // As a real tone's peaks are: the same but in their fourth decimal.
+            Meter.peak(Count % 2 ? -20.0003 : -19.9998, At = Next);
         }
         EXPECT_LE(Meter.reading(At + 600ms).shown, -22) << Pace.count();
     }
