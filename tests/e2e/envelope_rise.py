@@ -16,33 +16,12 @@ lost BLOCKS", the last the blocks left out for samples lost.
 """
 import array
 import math
-import struct
 import sys
 
-RATE = 48000
+from float_wav import RATE, read_float_wav, write_float_wav
+
 BLOCK = RATE // 100  # 10 ms
 WINDOW = 20  # blocks: 200 ms
-
-
-def read_float_wav(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        sys.exit(f"{path}: not a WAV file")
-    at = 12
-    while at + 8 <= len(data):
-        kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
-        if kind == b"fmt ":
-            form, channels = struct.unpack("<HH", data[at + 8:at + 12])
-            if form != 3 or channels != 1:
-                sys.exit(f"{path}: not mono 32-bit float")
-        if kind == b"data":
-            samples = array.array("f")
-            body = data[at + 8:at + 8 + size]
-            samples.frombytes(body[:len(body) - len(body) % 4])
-            return samples
-        at += 8 + size + (size & 1)
-    sys.exit(f"{path}: no data")
 
 
 def envelope(samples):
@@ -84,11 +63,7 @@ def write_ramp(rate_db, path, step_db=0.0):
             raised = math.floor(raised / step_db) * step_db
         gain_db = -30 + raised
         samples.append(0.5 * 10 ** (min(gain_db, 0) / 20) * math.sin(2 * math.pi * 1000 * t))
-    body = samples.tobytes()
-    header = b"RIFF" + struct.pack("<I", 36 + len(body)) + b"WAVE"
-    header += b"fmt " + struct.pack("<IHHIIHH", 16, 3, 1, RATE, RATE * 4, 4, 32)
-    with open(path, "wb") as f:
-        f.write(header + b"data" + struct.pack("<I", len(body)) + body)
+    write_float_wav(path, samples)
 
 
 def main():

@@ -13,12 +13,11 @@ samples the recorder lost. Prints
 of the first block heard after it; the most the level travels from one block to the next from
 the silence on; and how far the last 200 ms stand from the old level.
 """
-import array
 import math
-import struct
 import sys
 
-RATE = 48000
+from float_wav import RATE, read_float_wav, write_float_wav
+
 BLOCK = RATE // 100  # 10 ms
 SILENT_DB = -90
 # The mixing-desk law, as the window draws its faders: places on the travel and their levels.
@@ -42,32 +41,6 @@ def magnitude(block):
     buffer the recorder lost leaves it, and the level is steady between the server's cycles."""
     heard = [abs(v) for v in block if v != 0]
     return sum(heard) / len(heard) if heard else 0.0
-
-
-def read_float_wav(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        sys.exit(f"{path}: not a WAV file")
-    at = 12
-    while at + 8 <= len(data):
-        kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
-        if kind == b"data":
-            samples = array.array("f")
-            body = data[at + 8:]
-            # A recording cut short says a size it never reached.
-            samples.frombytes(body[:min(size, len(body)) // 4 * 4])
-            return samples
-        at += 8 + size + (size & 1)
-    sys.exit(f"{path}: no data")
-
-
-def write_float_wav(path, samples):
-    body = array.array("f", samples).tobytes()
-    with open(path, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", 36 + len(body)) + b"WAVE")
-        f.write(b"fmt " + struct.pack("<IHHIIHH", 16, 3, 1, RATE, RATE * 4, 4, 32))
-        f.write(b"data" + struct.pack("<I", len(body)) + body)
 
 
 def main():
