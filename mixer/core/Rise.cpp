@@ -9,7 +9,7 @@ fader::Profile AtOnce(fader::Profile profile) {
     return profile;
 }
 
-// The most time one step of the rise counts: a frame that comes late moves it no further.
+// The rise's step: one frame's travel, and a late frame makes up as much as two, no more.
 constexpr std::uint32_t frameMs = 16;
 
 }  // namespace
