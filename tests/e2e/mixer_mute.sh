@@ -75,10 +75,11 @@ check_that "the mute lifts" grep -q ' no ' <<<"$rising"
 falls=$(awk 'NR > 1 && $3 != "-inf" && last != "-inf" && $3 + 0 < last + 0 { print } { last = $3 }' <<<"$rising")
 check_none "it only rises" "$falls"
 # Each level heard, from the press on, no louder than a rise from silence at the profile's
-# rates with no hold-off allows by then: the old level at once would be far louder.
+# rates with no hold-off allows by then, its frames 16 ms apart: the old level at once would be
+# far louder.
 too_fast=$(while read -r at mute level; do
     [[ $level == -inf || $mute == yes ]] && continue
-    bound=$(law position "$(most_travel "$((at - pressed + 120))")")
+    bound=$(law position "$(most_travel "$((at - pressed + 120))" 16)")
     awk -v l="$level" -v b="$bound" 'BEGIN { exit !(l > b + 0.1) }' && echo "$((at - pressed)) ms: $level > $bound"
 done <<<"$rising")
 check_none "from silence, never faster than the profile, with no hold-off" "$too_fast"

@@ -56,9 +56,12 @@ law() {
             printf "%.5f\n", p[i-1] + (level - l[i-1]) / (l[i] - l[i-1]) * (p[i] - p[i-1]); exit }
         print 1 }'
 }
-# How far the default profile lets a held press travel in MS milliseconds, at the most.
+# How far the default profile lets a held press travel in MS milliseconds, at the most. Each
+# tick of the motion, TICK ms apart (the mixer's faders' 5 unless given), carries the travel up
+# to the next, so the level may stand one tick ahead of the time.
 most_travel() {
-    awk -v ms="$1" 'BEGIN { t = ms - 120; if (t < 0) t = 0; slow = t < 580 ? t : 580
+    awk -v ms="$1" -v tick="${2:-5}" 'BEGIN { t = ms - 120; if (t < 0) t = 0; else t += tick
+        slow = t < 580 ? t : 580
         printf "%.5f\n", (slow * 1000 / 3510 + (t - slow) * 2000 / 3510) / 1000 }'
 }
 now_ms() { date +%s%3N; }
