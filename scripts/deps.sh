@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-declarative-dev
     qml6-module-qtquick qml6-module-qtqml-workerscript fonts-dejavu-core libtomlplusplus-dev
-    libpulse-dev liblo-dev)
+    libpulse-dev liblo-dev libpipewire-0.3-dev)
 test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
     strace desktop-file-utils clang-format shellcheck weston netcat-openbsd x11-xserver-utils
     libx11-dev libxcb1-dev gnuplot-nox appstream man-db dpkg-dev lintian

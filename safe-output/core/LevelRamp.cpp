@@ -45,12 +45,10 @@ void LevelRamp::step() {
     m_gain = GainOf(m_heard);
 }
 
-void LevelRamp::apply(float* samples, std::size_t frames, std::size_t channels) {
+void LevelRamp::apply(float* samples, std::size_t frames, std::size_t stride) {
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        float* at = samples + frame * channels;
-        const bool quiet =
-            std::all_of(at, at + channels, [](float v) { return std::abs(v) < QuietSample; });
-        m_quietFrames = quiet ? m_quietFrames + 1 : 0;
+        float& sample = samples[frame * stride];
+        m_quietFrames = std::abs(sample) < QuietSample ? m_quietFrames + 1 : 0;
         if (m_quietFrames >= static_cast<std::size_t>(m_rate)) {
             // A second of silence: the output waits silent, and the next sound rises from it.
             m_heard = -INFINITY;
@@ -58,7 +56,7 @@ void LevelRamp::apply(float* samples, std::size_t frames, std::size_t channels) 
         } else if (isMoving()) {
             step();
         }
-        for (std::size_t channel = 0; channel < channels; ++channel) at[channel] *= m_gain;
+        sample *= m_gain;
     }
 }
 

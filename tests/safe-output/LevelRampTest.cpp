@@ -14,13 +14,14 @@ namespace {
 
 constexpr double Rate = 48000;
 
-// Frames of a steady level through the ramp, two channels: the level heard in dB each frame.
+// Frames of a steady level through the ramp, as the first of two channels: the level heard in
+// dB each frame. The other channel is another ramp's, left as it was.
 std::vector<double> Heard(safe::LevelRamp& Ramp, std::size_t Frames, float Sample = 0.5f) {
     std::vector<float> Samples(Frames * 2, Sample);
     Ramp.apply(Samples.data(), Frames, 2);
     std::vector<double> Levels;
     for (std::size_t Frame = 0; Frame < Frames; ++Frame) {
-        EXPECT_EQ(Samples[2 * Frame], Samples[2 * Frame + 1]);
+        EXPECT_EQ(Samples[2 * Frame + 1], Sample);
         Levels.push_back(20 * std::log10(Samples[2 * Frame] / Sample));
     }
     return Levels;

@@ -9,8 +9,8 @@ namespace safe {
 // second (a rise even in dB sounds even; one even in amplitude sounds like a jump); down at
 // once, de-clicked over DeclickMs, since quieter is always allowed; never above the ceiling.
 // An un-mute rises from silence, as does the first sound after a second of silence, so that a
-// stream that starts into a quiet output fades in. Free of any sound server: the samples are
-// floats, interleaved.
+// stream that starts into a quiet output fades in. One ramp is one channel's: free of any sound
+// server, it works on floats, one of every Stride in the interleaved frames.
 class LevelRamp {
   public:
     // Below this the output is silent, and from it a rise from silence starts.
@@ -31,8 +31,8 @@ class LevelRamp {
     double heard() const { return m_heard; }
     bool isMoving() const { return m_heard != m_target; }
 
-    // Applies the level to Frames frames of Channels interleaved samples, in place.
-    void apply(float* samples, std::size_t frames, std::size_t channels);
+    // Applies the level to Frames samples, Stride apart, in place.
+    void apply(float* samples, std::size_t frames, std::size_t stride);
 
   private:
     void step();
