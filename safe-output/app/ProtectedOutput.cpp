@@ -259,7 +259,7 @@ void ProtectedOutput::createStreams() {
     m_sinkVolumes.assign(channels, 1.0f);
     m_outputVolumes.assign(channels, 1.0f);
     m_compensationDb.assign(channels, 0.0);
-    m_levels->bypass = false;
+    m_closing = false;
 
     const std::string description =
         m_settings.description.empty() ? m_realDescription + " (safe)" : m_settings.description;
@@ -424,7 +424,7 @@ void ProtectedOutput::publish() {
     SharedLevels& shared = *m_levels;
     for (std::size_t channel = 0; channel < m_positions.size(); ++channel)
         shared.targetDb[channel].store(targetDb(channel));
-    shared.muted.store(m_sinkMuted || m_outputMuted);
+    shared.muted.store(m_sinkMuted || m_outputMuted || m_closing);
     shared.generation.fetch_add(1);
 }
 
@@ -512,8 +512,8 @@ void ProtectedOutput::end(std::function<void()> done) {
         finishEnd();
         return;
     }
-    // The real sink is set to what is heard, then the ramp steps aside, then the streams go back:
-    // nothing heard rises on the way, and for a cycle or two it is quieter.
+    // The real sink is set to what is heard, then the streams go back: nothing heard rises on
+    // the way, and for a moment it is quieter.
     const bool muted = m_sinkMuted || m_outputMuted;
     m_handedVolumes.assign(m_positions.size(), 0.0f);
     for (std::size_t channel = 0; channel < m_positions.size(); ++channel) {
@@ -531,15 +531,22 @@ void ProtectedOutput::end(std::function<void()> done) {
 }
 
 void ProtectedOutput::handBack() {
+    // The real sink plays the level now; this output falls silent before the streams move, so
+    // that they are never heard twice over, through both, while they move: for a moment the
+    // sound stops instead.
     m_handedVolumes.clear();
-    m_levels->bypass = true;
-    const std::uint32_t captureId = m_capture ? m_capture->nodeId() : SPA_ID_INVALID;
-    const GraphNode* real = m_graph ? m_graph->nodeNamed(m_settings.sink, "Audio/Sink") : nullptr;
-    if (real && captureId != SPA_ID_INVALID)
-        m_graph->forEachInto(captureId, "Stream/Output/Audio", [&](const GraphNode& stream) {
-            m_graph->moveStream(stream.id, *real);
-        });
-    waitForStreamsGone(EndWaitMs / StreamsGoneCheckMs);
+    m_closing = true;
+    publish();
+    after(FallHeardMs, [this] {
+        const std::uint32_t captureId = m_capture ? m_capture->nodeId() : SPA_ID_INVALID;
+        const GraphNode* real =
+            m_graph ? m_graph->nodeNamed(m_settings.sink, "Audio/Sink") : nullptr;
+        if (real && captureId != SPA_ID_INVALID)
+            m_graph->forEachInto(captureId, "Stream/Output/Audio", [&](const GraphNode& stream) {
+                m_graph->moveStream(stream.id, *real);
+            });
+        waitForStreamsGone(EndWaitMs / StreamsGoneCheckMs);
+    });
 }
 
 void ProtectedOutput::waitForStreamsGone(std::uint32_t checksLeft) {
@@ -615,11 +622,10 @@ void ProtectedOutput::process() {
         std::copy_n(samples, frames * channels, to);
     else
         std::fill_n(to, frames * channels, 0.0f);
-    if (!shared.bypass.load(std::memory_order_relaxed))
-        for (std::size_t channel = 0; channel < channels; ++channel) {
-            m_ramps[channel].apply(to + channel, frames, channels);
-            shared.heardDb[channel].store(m_ramps[channel].heard(), std::memory_order_relaxed);
-        }
+    for (std::size_t channel = 0; channel < channels; ++channel) {
+        m_ramps[channel].apply(to + channel, frames, channels);
+        shared.heardDb[channel].store(m_ramps[channel].heard(), std::memory_order_relaxed);
+    }
     pw_stream_queue_buffer(m_capture->stream, in);
     if (out) {
         spa_data& target = out->buffer->datas[0];

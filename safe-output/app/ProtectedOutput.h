@@ -135,6 +135,7 @@ class ProtectedOutput {
     bool m_tookDefault = false;
     std::optional<std::string> m_defaultBefore;
     bool m_ending = false;
+    bool m_closing = false;  // silent while the streams move back
     std::vector<float> m_handedVolumes;
     std::function<void()> m_done;
     std::vector<spa_source*> m_timers;

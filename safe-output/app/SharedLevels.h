@@ -16,8 +16,6 @@ struct SharedLevels {
     std::array<std::atomic<double>, MostChannels> targetDb{};
     std::atomic<bool> muted{false};
     std::atomic<std::uint32_t> generation{0};
-    // The ramp is passed by, at unity, once the real sink has taken the level over.
-    std::atomic<bool> bypass{false};
 
     std::array<std::atomic<double>, MostChannels> heardDb{};
     // The data thread's scheduling policy once it has run, -1 before.

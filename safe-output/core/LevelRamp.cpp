@@ -48,12 +48,14 @@ void LevelRamp::step() {
 void LevelRamp::apply(float* samples, std::size_t frames, std::size_t stride) {
     for (std::size_t frame = 0; frame < frames; ++frame) {
         float& sample = samples[frame * stride];
-        m_quietFrames = std::abs(sample) < QuietSample ? m_quietFrames + 1 : 0;
+        const bool quiet = std::abs(sample) < QuietSample;
+        m_quietFrames = quiet ? m_quietFrames + 1 : 0;
         if (m_quietFrames >= static_cast<std::size_t>(m_rate)) {
             // A second of silence: the output waits silent, and the next sound rises from it.
             m_heard = -INFINITY;
             m_gain = 0;
-        } else if (isMoving()) {
+        } else if (isMoving() && !(quiet && !std::isfinite(m_heard))) {
+            // From silence, the rise starts with the sound, not before it.
             step();
         }
         sample *= m_gain;

@@ -108,4 +108,13 @@ TEST(LevelRamp, TheFirstSoundAfterASecondOfSilenceRisesFromSilence) {
     EXPECT_NEAR(Levels.back(), -50, 0.01);
 }
 
+// An output that starts, or is un-muted, in silence rises only once sound comes, so the sound
+// starts from silence however soon it comes.
+TEST(LevelRamp, FromSilenceTheRiseWaitsForTheSound) {
+    safe::LevelRamp Ramp(Rate, 10, 0, -INFINITY);
+    Ramp.set(-20, false);
+    Heard(Ramp, 24000, 0.0f);
+    EXPECT_NEAR(Heard(Ramp, 10).front(), -60, 0.01);
+}
+
 }  // namespace

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The safe output against the real sound server, measured on the sound of its real sink: a
+# steady level played into the safe sink is recorded from the real sink while pactl, wpctl and
+# pw-cli set the safe sink's volume and mute. It starts at the real sink's level, with the real
+# sink at 0 dB; the first sound fades in; no 100 ms rises faster than the rise (+5 %), however it
+# was set; nothing is heard above the ceiling, and a setting above it reads the ceiling; a fall
+# is at once and without a click; an un-mute rises from silence. Ended by SIGTERM, it leaves
+# the real sink at the level heard and hands the stream back, with no step.
+# Usage: tests/e2e/safe_output.sh SAFE_OUTPUT
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/soundserver.sh
+source "$here/../../scripts/soundserver.sh"
+# shellcheck source=tests/support/checks.sh
+source "$here/../support/checks.sh"
+program=$1
+python=/usr/bin/python3
+SESSION_DIR=$(mktemp -d)
+at_exit 'rm -rf "$SESSION_DIR"'
+heard() { "$python" "$here/safe_output_audio.py" "$@"; }
+value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$2"; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+# wait_for N COMMAND...: until the command succeeds, asked 0.1 s apart for N seconds.
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+prepare_sound_server
+null_sinks stage
+start_sound_server || { fail "the sound server starts"; finish; }
+set_sink stage 0.1  # -20 dB
+# A steady level, so that every sample reads as the gain it passed through.
+"$python" -c "import sys; sys.path.insert(0, '$here'); from float_wav import write_float_wav
+write_float_wav('$SESSION_DIR/level.wav', [0.5] * 48000 * 60)"
+record() {
+    pw-record --target stage -P '{ stream.capture.sink = true }' --latency 256 --format f32 \
+        --rate 48000 --channels 1 "$1" &
+    recorder=$!
+    recording_from=$(date +%s%3N)
+    at_exit 'end_daemon "$recorder"'
+    sleep 0.3
+}
+
+# The level as the real sink at 0 dB sounds it, straight: what every figure is against.
+pactl set-sink-volume stage 1.0
+record "$SESSION_DIR/reference.wav"
+pw-play --target stage --latency 256 "$SESSION_DIR/level.wav" &
+player=$!
+sleep 0.6
+end_daemon "$player"
+end_daemon "$recorder"
+reference=$("$python" -c "import sys; sys.path.insert(0, '$here'); from float_wav import read_float_wav
+s = read_float_wav('$SESSION_DIR/reference.wav'); print(max(abs(x) for x in s))")
+pactl set-sink-volume stage 0.1
+
+cat >"$SESSION_DIR/mixer.toml" <<'TOML'
+[[device]]
+name = "a console elsewhere"
+osc = "127.0.0.1:10023"
+scheme = "strip"
+
+[[safe_output]]
+sink = "stage"
+ceiling = -6.0
+rise = 10.0
+TOML
+"$program" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
+safe=$!
+at_exit 'end_daemon "$safe"'
+has_safe() { pactl get-sink-volume stage.safe >/dev/null 2>&1; }
+real_at_unity() { [[ $(sink_db stage) == "0.00" ]]; }
+check_that "the safe sink appears, the settings' other tables read as well" wait_for 5 has_safe
+check_that "and brings the real sink to 0 dB" wait_for 5 real_at_unity
+check_equal "it starts at the real sink's level, not at 100 %" "-20.00" "$(sink_db stage.safe)"
+check_equal "it is the default output" "stage.safe" "$(pactl get-default-sink)"
+
+record "$SESSION_DIR/heard.wav"
+pw-play --latency 256 "$SESSION_DIR/level.wav" &
+player=$!
+at_exit 'end_daemon "$player"'
+sleep 2.5
+# The safe sink's node, as wpctl and pw-cli name it.
+safe_id=$(pactl list sinks | awk '/^\tName: / { named = $2 == "stage.safe" }
+    named && /object.id = / { gsub(/"/, "", $3); print $3; exit }')
+# Up to 0 dB three ways, each from -40 dB, each above the ceiling.
+up_ways=("pactl set-sink-volume stage.safe 1.0"
+    "wpctl set-volume $safe_id 1.0"
+    "pw-cli set-param $safe_id Props {channelVolumes:[1.0,1.0]}")
+for way in "${up_ways[@]}"; do
+    pactl set-sink-volume stage.safe 0.01
+    sleep 1
+    # shellcheck disable=SC2086 # the words of the command
+    $way >/dev/null
+    sleep 4
+    check_equal "set to 0 dB by ${way%% *}, the sink reads the ceiling" "-6.00" "$(sink_db stage.safe)"
+done
+pactl set-sink-mute stage.safe 1
+sleep 1
+pactl set-sink-mute stage.safe 0
+sleep 6
+# The recording starts a little after its program; the steady level before the end gives room.
+handed_back=$(($(date +%s%3N) - recording_from - 500))
+kill -TERM "$safe"
+wait "$safe"
+check_equal "SIGTERM ends it cleanly" 0 "$?"
+sleep 1
+end_daemon "$recorder"
+check_equal "it leaves the real sink at the level heard" "-6.00" "$(sink_db stage)"
+stage_index=$(pactl list short sinks | awk '$2 == "stage" { print $1 }')
+check_that "and the stream back in it" \
+    grep -q "^[0-9]*[[:space:]]$stage_index[[:space:]]" <(pactl list short sink-inputs)
+
+figures=$(heard "$SESSION_DIR/heard.wav" "$reference" "$handed_back")
+check_that "the first sound fades in from silence: $(value first "$figures") dB" \
+    below "$(value first "$figures")" -50
+check_that "no 100 ms rises faster than 10 dB/s and 5 %: $(value fastest "$figures")" \
+    below "$(value fastest "$figures")" 10.5
+check_that "nothing is heard above the ceiling: $(value loudest "$figures") dB" \
+    below "$(value loudest "$figures")" -5.9
+check_that "a fall is heard within 10 ms: $(value slowest_fall "$figures") ms" \
+    below "$(value slowest_fall "$figures")" 10
+check_that "with no click: steps of $(value steepest "$figures") at the most" \
+    below "$(value steepest "$figures")" 0.03
+# The real sink takes the level over, then the output falls silent while the stream moves.
+check_that "ended, it is quieter for a moment: $(value dip "$figures") ms" \
+    below "$(value dip "$figures")" 250
+end_level=$(value end "$figures")
+check_that "and the end, a second after, as loud as before: $end_level dB" \
+    awk -v l="$end_level" 'BEGIN { exit !(l > -6.2 && l < -5.8) }'
+heard --jump "$SESSION_DIR/jump.wav" "$reference"
+jump=$(value fastest "$(heard "$SESSION_DIR/jump.wav" "$reference")")
+check_that "the check fails on a level set straight up: $jump" \
+    awk -v f="$jump" 'BEGIN { exit !(f > 10.5) }'
+finish
