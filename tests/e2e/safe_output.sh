@@ -111,7 +111,7 @@ end_daemon "$recorder"
 check_equal "it leaves the real sink at the level heard" "-6.00" "$(sink_db stage)"
 stage_index=$(pactl list short sinks | awk '$2 == "stage" { print $1 }')
 check_that "and the stream back in it" \
-    grep -q "^[0-9]*[[:space:]]$stage_index[[:space:]]" <(pactl list short sink-inputs)
+    grep -q "^[0-9]*[[:space:]]${stage_index}[[:space:]]" <(pactl list short sink-inputs)
 
 figures=$(heard "$SESSION_DIR/heard.wav" "$reference" "$handed_back")
 check_that "the first sound fades in from silence: $(value first "$figures") dB" \
