@@ -32,12 +32,6 @@ Q_IMPORT_QML_PLUGIN(TarvelloMixerPlugin)
 
 namespace {
 
-QString DefaultSettingsPath() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = qEnvironmentVariable("HOME") + QStringLiteral("/.config");
-    return config + QStringLiteral("/tarvello/mixer.toml");
-}
-
 // The first size fits the strips there are, eight at the least, within the room the screen
 // has; from then on the size is the user's, or the screen's. Full screen is the whole screen
 // wherever it is asked, under X with no window manager too, where Qt's request goes unheard.
@@ -115,7 +109,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool named = parser.isSet(config);
-    const QString path = named ? parser.value(config) : DefaultSettingsPath();
+    const QString path =
+        named ? parser.value(config) : QString::fromStdString(mixer::DefaultSettingsPath());
     const mixer::BackendRegistry backends = Backends();
     auto read = mixer::ReadSettings(path.toStdString(), named, backends.tables());
     if (const auto* fault = std::get_if<std::string>(&read)) {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -319,6 +320,13 @@ std::vector<const toml::table*> SettingsReader::tables(const toml::table& file,
         }
     }
     return found;
+}
+
+std::string DefaultSettingsPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config) return std::string(config) + "/tarvello/mixer.toml";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/tarvello/mixer.toml";
 }
 
 std::variant<Settings, std::string> ReadSettings(const std::string& path, bool required,

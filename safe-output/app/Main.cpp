@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <variant>
@@ -20,13 +19,6 @@
 namespace {
 
 constexpr const char* Program = "tarvello-safe-output";
-
-std::string DefaultSettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::string(config) + "/tarvello/mixer.toml";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/tarvello/mixer.toml";
-}
 
 void Say(const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", Program,
@@ -75,7 +67,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (!named) path = DefaultSettingsPath();
+    if (!named) path = mixer::DefaultSettingsPath();
     const auto read = mixer::ReadSettings(path, named, {mixer::OscDeviceTable()});
     if (const auto* fault = std::get_if<std::string>(&read)) {
         Say(*fault);

@@ -94,6 +94,25 @@ struct ProtectedOutput::Stream {
     }
 };
 
+// The events of both streams: the sink's alone carries the audio through.
+const pw_stream_events ProtectedOutput::StreamEvents = [] {
+    pw_stream_events all{};
+    all.version = PW_VERSION_STREAM_EVENTS;
+    all.state_changed = [](void* data, pw_stream_state, pw_stream_state state, const char* error) {
+        const auto* stream = static_cast<Stream*>(data);
+        stream->owner->streamState(stream->capture, state, error);
+    };
+    all.param_changed = [](void* data, std::uint32_t id, const spa_pod* param) {
+        const auto* stream = static_cast<Stream*>(data);
+        stream->owner->streamParam(stream->capture, id, param);
+    };
+    all.process = [](void* data) {
+        const auto* stream = static_cast<Stream*>(data);
+        if (stream->capture) stream->owner->process();
+    };
+    return all;
+}();
+
 ProtectedOutput::ProtectedOutput(mixer::SafeOutputSettings settings, pw_loop* loop, Log log)
     : m_settings(std::move(settings)), m_loop(loop), m_log(std::move(log)) {}
 
@@ -239,11 +258,7 @@ void ProtectedOutput::realSinkProps(const VolumeProps& props) {
             setOwnVolumes(*m_capture, folded, m_sinkMuted);
             publish();
         }
-        m_raise = Raise::Lowering;
-        after(FallHeardMs, [this] {
-            m_raise = Raise::Raising;
-            setRealSink(std::vector<float>(m_positions.size(), 1.0f), false);
-        });
+        raiseRealSinkOnceHeard();
     } else if (first) {
         takeOver();
     }
@@ -276,20 +291,7 @@ void ProtectedOutput::createStreams() {
         m_capture.reset();
         return;
     }
-    static const pw_stream_events events = [] {
-        pw_stream_events all{};
-        all.version = PW_VERSION_STREAM_EVENTS;
-        all.state_changed = [](void* data, pw_stream_state, pw_stream_state state,
-                               const char* error) {
-            static_cast<Stream*>(data)->owner->streamState(true, state, error);
-        };
-        all.param_changed = [](void* data, std::uint32_t id, const spa_pod* param) {
-            static_cast<Stream*>(data)->owner->streamParam(true, id, param);
-        };
-        all.process = [](void* data) { static_cast<Stream*>(data)->owner->process(); };
-        return all;
-    }();
-    pw_stream_add_listener(m_capture->stream, &m_capture->listener, &events, m_capture.get());
+    pw_stream_add_listener(m_capture->stream, &m_capture->listener, &StreamEvents, m_capture.get());
     connectStream(*m_capture, PW_DIRECTION_INPUT);
     connectPlayback();
     after(RestoreWaitMs, [this] { startLevel(); });
@@ -313,19 +315,8 @@ void ProtectedOutput::connectPlayback() {
         m_playback.reset();
         return;
     }
-    static const pw_stream_events events = [] {
-        pw_stream_events all{};
-        all.version = PW_VERSION_STREAM_EVENTS;
-        all.state_changed = [](void* data, pw_stream_state, pw_stream_state state,
-                               const char* error) {
-            static_cast<Stream*>(data)->owner->streamState(false, state, error);
-        };
-        all.param_changed = [](void* data, std::uint32_t id, const spa_pod* param) {
-            static_cast<Stream*>(data)->owner->streamParam(false, id, param);
-        };
-        return all;
-    }();
-    pw_stream_add_listener(m_playback->stream, &m_playback->listener, &events, m_playback.get());
+    pw_stream_add_listener(m_playback->stream, &m_playback->listener, &StreamEvents,
+                           m_playback.get());
     connectStream(*m_playback, PW_DIRECTION_OUTPUT);
     m_playbackStream = m_playback->stream;
 }
@@ -485,6 +476,12 @@ void ProtectedOutput::raiseRealSink() {
         m_compensationDb[channel] =
             m_realMuted ? -INFINITY : DbOf(ChannelOf(m_realVolumes, channel));
     publish();
+    raiseRealSinkOnceHeard();
+}
+
+// The level was just lowered here by what the real sink takes off: once that is heard, the real
+// sink goes to 0 dB, and when it reports so, the level rises back under the rule.
+void ProtectedOutput::raiseRealSinkOnceHeard() {
     m_raise = Raise::Lowering;
     after(FallHeardMs, [this] {
         m_raise = Raise::Raising;
@@ -603,7 +600,6 @@ void ProtectedOutput::process() {
         frames = std::min<std::size_t>(frames, out->buffer->datas[0].maxsize / stride);
         to = static_cast<float*>(out->buffer->datas[0].data);
     }
-    if (!out) shared.dropped.fetch_add(frames, std::memory_order_relaxed);
 
     const std::uint32_t rate = m_rate.load(std::memory_order_relaxed);
     if (rate != m_rampRate) {

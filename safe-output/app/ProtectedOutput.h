@@ -53,6 +53,7 @@ class ProtectedOutput {
 
   private:
     struct Stream;
+    static const pw_stream_events StreamEvents;
     enum class Raise { Waiting, Lowering, Raising, Done };
 
     // How long the session manager has to restore the sink's level before it starts from the
@@ -80,6 +81,7 @@ class ProtectedOutput {
     void startLevel();
     void takeOver();
     void raiseRealSink();
+    void raiseRealSinkOnceHeard();
     void setRealSink(const std::vector<float>& volumes, bool mute);
     void handBack();
     void waitForStreamsGone(std::uint32_t checksLeft);

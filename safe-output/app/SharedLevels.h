@@ -20,8 +20,6 @@ struct SharedLevels {
     std::array<std::atomic<double>, MostChannels> heardDb{};
     // The data thread's scheduling policy once it has run, -1 before.
     std::atomic<int> schedulingPolicy{-1};
-    // The frames the output dropped for want of a buffer, or to hold its latency.
-    std::atomic<std::uint64_t> dropped{0};
 
     SharedLevels() {
         for (auto& level : heardDb) level.store(-INFINITY);

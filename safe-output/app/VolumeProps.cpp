@@ -49,36 +49,20 @@ VolumeProps ReadVolumeProps(const spa_pod* props) {
     const std::uint32_t size = props->size;
     for (const spa_pod_prop* prop = spa_pod_prop_first(&object->body);
          spa_pod_prop_is_inside(&object->body, size, prop); prop = spa_pod_prop_next(prop)) {
-        switch (prop->key) {
-            case SPA_PROP_channelVolumes:
-                read.channelVolumes = FloatsOf(&prop->value);
-                break;
-            case SPA_PROP_softVolumes:
-                read.softVolumes = FloatsOf(&prop->value);
-                break;
-            case SPA_PROP_mute:
-                read.mute = BoolOf(&prop->value);
-                break;
-            case SPA_PROP_softMute:
-                read.softMute = BoolOf(&prop->value);
-                break;
-            default:
-                break;
-        }
+        if (prop->key == SPA_PROP_channelVolumes) read.channelVolumes = FloatsOf(&prop->value);
+        if (prop->key == SPA_PROP_mute) read.mute = BoolOf(&prop->value);
     }
     return read;
 }
 
 const spa_pod* BuildVolumeProps(const VolumeProps& props, std::vector<std::uint8_t>& buffer) {
-    buffer.assign(1024 + 3 * sizeof(float) * MostChannels, 0);
+    buffer.assign(1024 + sizeof(float) * MostChannels, 0);
     spa_pod_builder builder{};
     spa_pod_builder_init(&builder, buffer.data(), static_cast<std::uint32_t>(buffer.size()));
     spa_pod_frame frame{};
     spa_pod_builder_push_object(&builder, &frame, SPA_TYPE_OBJECT_Props, SPA_PARAM_Props);
     AddFloats(builder, SPA_PROP_channelVolumes, props.channelVolumes);
     AddBool(builder, SPA_PROP_mute, props.mute);
-    AddFloats(builder, SPA_PROP_softVolumes, props.softVolumes);
-    AddBool(builder, SPA_PROP_softMute, props.softMute);
     return static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
 }
 

@@ -12,8 +12,6 @@ namespace safe {
 struct VolumeProps {
     std::vector<float> channelVolumes;  // linear amplitude, one a channel
     std::optional<bool> mute;
-    std::vector<float> softVolumes;  // what the stream's own converter applies
-    std::optional<bool> softMute;
 };
 
 VolumeProps ReadVolumeProps(const spa_pod* props);

@@ -55,6 +55,10 @@ struct Settings {
     std::map<std::string, std::any> tables;
 };
 
+// Where the settings are unless a program is told: $XDG_CONFIG_HOME/tarvello/mixer.toml, or
+// under ~/.config where that is not set.
+std::string DefaultSettingsPath();
+
 // The settings from a TOML file, or what is wrong with it in one line naming the file, the
 // line, the column and the key: a syntax error, an unknown key, a value of the wrong type or
 // out of range. [defaults], [[channel]] and [[safe_output]] are read here; each table of Tables by
