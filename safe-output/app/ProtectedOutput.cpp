@@ -94,6 +94,12 @@ struct ProtectedOutput::Stream {
     }
 };
 
+struct ProtectedOutput::Pending {
+    ProtectedOutput* owner = nullptr;
+    std::function<void()> then;
+    spa_source* source = nullptr;
+};
+
 // The events of both streams: the sink's alone carries the audio through.
 const pw_stream_events ProtectedOutput::StreamEvents = [] {
     pw_stream_events all{};
@@ -130,7 +136,7 @@ void ProtectedOutput::attach(pw_core* core, pw_registry* registry, pw_data_loop*
 }
 
 void ProtectedOutput::detach() {
-    for (spa_source* timer : m_timers) DestroySource(m_loop, timer);
+    for (const auto& timer : m_timers) DestroySource(m_loop, timer->source);
     m_timers.clear();
     destroyStreams();
     dropRealSink();
@@ -143,26 +149,22 @@ void ProtectedOutput::detach() {
 }
 
 void ProtectedOutput::after(std::uint32_t milliseconds, std::function<void()> then) {
-    struct Pending {
-        ProtectedOutput* owner;
-        std::function<void()> then;
-        spa_source* source = nullptr;
-    };
-    auto* pending = new Pending{this, std::move(then)};
+    auto pending = std::make_unique<Pending>();
+    pending->owner = this;
+    pending->then = std::move(then);
     pending->source = AddTimer(
         m_loop,
         [](void* data, std::uint64_t) {
             auto* due = static_cast<Pending*>(data);
             ProtectedOutput* owner = due->owner;
-            std::erase(owner->m_timers, due->source);
-            DestroySource(owner->m_loop, due->source);
             const std::function<void()> action = std::move(due->then);
-            delete due;
+            DestroySource(owner->m_loop, due->source);
+            std::erase_if(owner->m_timers, [&](const auto& timer) { return timer.get() == due; });
             action();
         },
-        pending);
-    m_timers.push_back(pending->source);
+        pending.get());
     ArmTimer(m_loop, pending->source, milliseconds);
+    m_timers.push_back(std::move(pending));
 }
 
 void ProtectedOutput::graphChanged() {

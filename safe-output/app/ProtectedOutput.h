@@ -140,7 +140,8 @@ class ProtectedOutput {
     bool m_closing = false;  // silent while the streams move back
     std::vector<float> m_handedVolumes;
     std::function<void()> m_done;
-    std::vector<spa_source*> m_timers;
+    struct Pending;  // a step to take after a while
+    std::vector<std::unique_ptr<Pending>> m_timers;
 };
 
 }  // namespace safe

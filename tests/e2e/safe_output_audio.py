@@ -6,10 +6,11 @@ checks, one "name value" a line:
   steepest    the largest step from one sample to the next, as a fraction of the reference
   slowest_fall the longest fall, in ms, from a steady level to 1 dB above the next one
   end         the level of the last 200 ms, in dB against the reference
-  dip         after the hand-back, the longest stretch quieter than the end by 1 dB, in ms
+  dip         after the hand-back, the longest stretch quieter than the end by 1 dB, silence
+              too, in ms
 Usage: safe_output_audio.py RECORDING REFERENCE_LEVEL [HAND_BACK_MS]
-The steps from sample to sample are read before the hand-back, HAND_BACK_MS into the recording,
-where the real sink takes the level over: that is a moment quieter, never louder.
+The steps from sample to sample and the falls are read before the hand-back, HAND_BACK_MS into
+the recording, where the real sink takes the level over: that is a moment quieter, never louder.
 A window's peak is its loudest sample, so a buffer the recorder lost inside it costs nothing;
 samples that are exactly 0 where sound plays are such losses, and no step is taken across them.
 A recording that jumps where it should rise fails: --jump FILE REFERENCE writes one."""
@@ -55,7 +56,7 @@ def main():
     # Falls: from a steady stretch, how long until within 1 dB of where it settles.
     slowest_fall = 0.0
     ms = [db(max(magnitudes[at:at + 48]), reference) for at in range(0, len(magnitudes) - 48, 48)]
-    for i in range(10, len(ms) - 200):
+    for i in range(10, min(len(ms) - 200, hand_back // 48)):
         if ms[i] < ms[i - 1] - 1 and abs(ms[i - 1] - ms[i - 10]) < 0.2:
             settled = min(ms[i + 20:i + 200])
             took = next((j for j in range(i, i + 200) if ms[j] <= settled + 1), i + 200) - i
@@ -64,7 +65,7 @@ def main():
     end = db(max(magnitudes[-RATE // 5:]), reference)
     dip = run = 0
     for level in ms[hand_back // 48:]:
-        run = run + 1 if -200 < level < end - 1 else 0
+        run = run + 1 if level < end - 1 else 0
         dip = max(dip, run)
     loudest = db(max(magnitudes), reference)
     print(f"first {first:.2f}\nfastest {fastest:.2f}\nloudest {loudest:.2f}\n"
