@@ -597,6 +597,15 @@ void ProtectedOutput::process() {
         if (pw_stream_get_time_n(playback, &time, sizeof time) == 0 && time.queued_buffers == 0)
             out = pw_stream_dequeue_buffer(playback);
     }
+    // When the cycle grows, the output's converter still holds the last short buffer and would
+    // make it up from the front of the next one for good, a cycle's difference late: the
+    // frames that difference is of are left out once, so that one cycle's latency stays.
+    const std::size_t captured = frames;
+    if (samples && m_lastFrames > 0 && frames > m_lastFrames) {
+        samples += m_lastFrames * channels;
+        frames -= m_lastFrames;
+    }
+    m_lastFrames = captured;
     float* to = m_scratch.data();
     if (out && out->buffer->datas[0].data) {
         frames = std::min<std::size_t>(frames, out->buffer->datas[0].maxsize / stride);

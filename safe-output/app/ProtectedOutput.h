@@ -129,6 +129,7 @@ class ProtectedOutput {
     std::uint32_t m_rampGeneration = 0;
     std::uint32_t m_rampRate = 0;
     std::vector<float> m_scratch;
+    std::size_t m_lastFrames = 0;  // what the last cycle carried
     std::atomic<std::uint32_t> m_rate{48000};
 
     bool m_started = false;

@@ -1,5 +1,6 @@
-"""Mono 32-bit float WAV files at 48 kHz, as the audio tests record them with pw-record and
-write their own for the negative controls."""
+"""32-bit float WAV files at 48 kHz, as the audio tests record them with pw-record and write
+their own for the negative controls: mono unless said, the samples of several channels
+interleaved."""
 import array
 import struct
 import sys
@@ -7,7 +8,7 @@ import sys
 RATE = 48000
 
 
-def read_float_wav(path):
+def read_float_wav(path, channels=1):
     with open(path, "rb") as f:
         data = f.read()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
@@ -16,9 +17,9 @@ def read_float_wav(path):
     while at + 8 <= len(data):
         kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
         if kind == b"fmt ":
-            form, channels = struct.unpack("<HH", data[at + 8:at + 12])
-            if form != 3 or channels != 1:
-                sys.exit(f"{path}: not mono 32-bit float")
+            form, count = struct.unpack("<HH", data[at + 8:at + 12])
+            if form != 3 or count != channels:
+                sys.exit(f"{path}: not {channels}-channel 32-bit float")
         if kind == b"data":
             samples = array.array("f")
             # A recording cut short says a size it never reached.
