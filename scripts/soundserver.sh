@@ -120,13 +120,24 @@ record_changes() {
     done
 }
 
-# Stops the daemons in reverse order, each by its PID.
+# Stops the daemons in reverse order, each by its PID, and removes their folder.
 stop_sound_server() {
+    stop_daemons
+    [[ -n $SOUND_DIR ]] && rm -rf "$SOUND_DIR"
+    SOUND_DIR=""
+}
+
+# Stops the daemons and starts them again in the same folder, with the state they saved, as
+# when the server restarts.
+restart_sound_server() {
+    stop_daemons
+    start_sound_server
+}
+
+stop_daemons() {
     local index
     for ((index = ${#SOUND_PIDS[@]} - 1; index >= 0; index--)); do
         end_daemon "${SOUND_PIDS[index]}"
     done
     SOUND_PIDS=()
-    [[ -n $SOUND_DIR ]] && rm -rf "$SOUND_DIR"
-    SOUND_DIR=""
 }

@@ -31,16 +31,14 @@ default = false
 take_streams = false
 TOML
 "$program" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
-safe=$!
-at_exit 'end_daemon "$safe"'
+at_exit "end_daemon $!"
 has_safe() { pw-link -i | grep -q '^stage.safe:playback_FR$'; }
 for _ in $(seq 50); do has_safe && break; sleep 0.1; done
 check_that "the safe sink appears" has_safe
 pw-link bus:monitor_FL stage:playback_FL
 pw-link bus:monitor_FR stage.safe:playback_FR
 pw-play --target bus --latency 256 "$SESSION_DIR/clicks.wav" &
-player=$!
-at_exit 'end_daemon "$player"'
+at_exit "end_daemon $!"
 
 for quantum in 256 1024; do
     pw-metadata -n settings 0 clock.force-quantum "$quantum" >/dev/null
