@@ -37,6 +37,17 @@ check_equal "the unpacked slider-trace traces" "300,193,193,rest" \
 cp "$root/usr/lib/systemd/system/tarvello-kiosk.service" "$root/"
 check_none "the kiosk's unit verifies" \
     "$(MANPATH="$root/usr/share/man" systemd-analyze verify "$root/tarvello-kiosk.service" 2>&1)"
+# The safe output's user unit likewise, as a user's manager reads it, starting the unpacked
+# program, which runs.
+mkdir -m 700 "$root/runtime"
+sed "s|/usr/bin/|$root/usr/bin/|" "$root/usr/lib/systemd/user/tarvello-safe-output.service" \
+    >"$root/tarvello-safe-output.service"
+check_none "the safe output's user unit verifies" \
+    "$(XDG_RUNTIME_DIR="$root/runtime" MANPATH="$root/usr/share/man" \
+        systemd-analyze --user verify "$root/tarvello-safe-output.service" 2>&1)"
+check_that "the unpacked safe output runs" \
+    bash -c "LD_LIBRARY_PATH='$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)' \
+        '$root/usr/bin/tarvello-safe-output' --version | grep -q '^tarvello-safe-output '"
 check_that "the CMake package is in the development package" \
     test -f "$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/RateLimitedFader/RateLimitedFaderConfig.cmake"
 if start_session "$root/usr/bin/SliderExample"; then
