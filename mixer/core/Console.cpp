@@ -78,14 +78,24 @@ Console::Console(Settings settings, ConsoleView& view, Log log,
     m_settings.channels = BySection(std::move(m_settings.channels));
     for (const ChannelSettings& configured : m_settings.channels) {
         Strip strip;
-        strip.settings = configured;
-        strip.channel = std::make_unique<Channel>(configured.ceiling, configured.guard);
+        strip.settings = underSafeOutput(configured);
+        strip.channel = std::make_unique<Channel>(strip.settings.ceiling, strip.settings.guard);
         strip.configured = true;
         m_strips.push_back(std::move(strip));
     }
 }
 
 Console::~Console() = default;
+
+// A safe output's sink shows the safe output's ceiling where its own is higher: above it, the
+// safe output sets any level back.
+ChannelSettings Console::underSafeOutput(ChannelSettings channel) const {
+    if (channel.kind != ChannelSettings::Kind::Sink) return channel;
+    for (const SafeOutputSettings& output : m_settings.safeOutputs)
+        if (output.name == channel.target)
+            channel.ceiling = std::min(channel.ceiling, output.ceiling);
+    return channel;
+}
 
 void Console::addBackend(const BackendMaker& make, const std::string& network) {
     auto source = std::make_unique<Source>(*this, m_sources.size(), network);
@@ -387,6 +397,7 @@ int Console::rowFor(std::size_t source, const DeviceState& device) {
     strip.settings = m_settings.defaults;
     strip.settings.kind = device.kind;
     strip.settings.target = device.name;
+    strip.settings = underSafeOutput(strip.settings);
     strip.channel = std::make_unique<Channel>(strip.settings.ceiling, strip.settings.guard);
     strip.device = device;
     strip.source = source;

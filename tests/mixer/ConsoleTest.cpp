@@ -113,6 +113,31 @@ TEST(Console, StripsStandInTheBackendsOrderKindByKindAndTheWindowIsToldEachRow) 
     EXPECT_EQ(Rig.Strips.strip(1).channel->shownLevel(), -4);
 }
 
+// A safe output's sink keeps its ceiling on the panel, whether the defaults show it or a channel
+// names it with a higher one; its real sink and other sinks keep their own.
+TEST(Console, ASafeOutputsSinkShowsItsCeiling) {
+    mixer::Settings Settings;
+    mixer::SafeOutputSettings Safe;
+    Safe.sink = "stage";
+    Safe.name = "stage.safe";
+    Safe.ceiling = -6;
+    Settings.safeOutputs = {Safe};
+    ConsoleRig Shown(Settings);
+    for (const char* Name : {"stage.safe", "stage"})
+        Shown.Server().devicePresent(Device(Kind::Sink, 1, Name, -20));
+    EXPECT_EQ(Shown.Strips.strip(0).channel->ceiling(), 0) << Shown.Strips.label(0);
+    EXPECT_EQ(Shown.Strips.strip(1).channel->ceiling(), -6) << Shown.Strips.label(1);
+    EXPECT_EQ(Shown.Strips.strip(1).settings.ceiling, -6);
+
+    mixer::ChannelSettings Named;
+    Named.kind = Kind::Sink;
+    Named.target = "stage.safe";
+    Named.ceiling = 3;
+    Settings.channels = {Named};
+    ConsoleRig Configured(Settings);
+    EXPECT_EQ(Configured.Strips.strip(0).channel->ceiling(), -6);
+}
+
 // Another client raising a guarded level again and again: the first set goes at once, the
 // newest of the rest a frame later, and none at all when the level came down meanwhile.
 TEST(Console, TheGuardAnswersAtOnceAndThenOnceAFrame) {
