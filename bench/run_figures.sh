@@ -16,12 +16,15 @@ source "$here/../scripts/ardour.sh"
 start_x_server
 
 if [[ $quick == --quick ]]; then
-    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2
+    runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2 loaded=3
+    # The quick run shares its machine with the tests: it loads no core.
+    busy=0
     micro=(--benchmark_min_time=0)
 else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
     runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256 heard=400
+    loaded=60 busy=$(nproc)
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -115,6 +118,59 @@ sound=$(
         meters="$bin/tarvello-mixer --config $SESSION_DIR/meters.toml" \
         pavucontrol="$(command -v pavucontrol-qt)"
 )
+say "the safe output at quantum 256: its CPU carrying a stream, $rounds rounds of $seconds s; \
+its dropouts over $loaded s beside a busy loop on each of $busy cores, and PipeWire's own \
+loopback's"
+safe=$(
+    EXIT_STEPS=()
+    trap run_exit_steps EXIT
+    prepare_sound_server
+    null_sinks stage bus
+    start_sound_server >&2 || exit 0
+    pw-metadata -n settings 0 clock.force-quantum 256 >/dev/null
+    # A stream playing into the real sink, which each start of the program takes over.
+    PULSE_SINK=stage "$bin/bench_streams" 1 $((rounds * (seconds + 4) + 10)) --dc >/dev/null &
+    player=$!
+    at_exit end_daemon "$player"
+    printf '[[safe_output]]\nsink = "stage"\n' >"$SESSION_DIR/safe.toml"
+    "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=2 \
+        safe="$bin/tarvello-safe-output --config $SESSION_DIR/safe.toml"
+    end_daemon "$player"
+    # A steady level into a bus whose left goes straight to the real sink and whose right
+    # through the sink of the program measured: a silence on the right alone is the program's.
+    # PipeWire's own loopback, made as the safe output's streams are, is the baseline.
+    printf '[[safe_output]]\nsink = "stage"\nrise = 1000.0\ndefault = false\ntake_streams = false\n' \
+        >"$SESSION_DIR/dropouts.toml"
+    pw-link bus:monitor_FL stage:playback_FL
+    PULSE_SINK=bus "$bin/bench_streams" 1 $((2 * loaded + 20)) --dc >/dev/null &
+    at_exit end_daemon $!
+    # NAME SINK COMMAND...: the dropouts of the program COMMAND, whose sink is SINK.
+    dropouts_of() {
+        local name=$1 sink=$2 program recorder busy_pids=() _
+        shift 2
+        "$@" 2>/dev/null &
+        program=$!
+        for _ in $(seq 50); do pw-link -i | grep -q "^$sink:playback_FR$" && break; sleep 0.1; done
+        pw-link bus:monitor_FR "$sink:playback_FR"
+        sleep 1
+        for _ in $(seq "$busy"); do
+            (while :; do :; done) &
+            busy_pids+=($!)
+        done
+        pw-record --target stage -P '{ stream.capture.sink = true }' --latency 256 --format f32 \
+            --rate 48000 --channels 2 "$SESSION_DIR/loaded.wav" 2>/dev/null &
+        recorder=$!
+        sleep "$loaded"
+        end_daemon "$recorder"
+        for _ in "${busy_pids[@]}"; do end_daemon "$_"; done
+        end_daemon "$program"
+        /usr/bin/python3 "$here/safe_output_dropouts.py" "$SESSION_DIR/loaded.wav" 256 |
+            sed "s/^loaded/$name/"
+    }
+    dropouts_of safe stage.safe "$bin/tarvello-safe-output" --config "$SESSION_DIR/dropouts.toml"
+    dropouts_of loopback loop pw-loopback --capture-props=media.class=Audio/Sink,node.name=loop \
+        --playback-props=target.object=stage,node.dont-reconnect=true
+)
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -179,6 +235,9 @@ rate=$(value "$sound" heard rate-ratio) rate_least=$(value "$sound" heard rate-l
 rate_most=$(value "$sound" heard rate-most) heard_count=$(value "$sound" heard count)
 first50=$(value "$sound" heard first-set-p50) first99=$(value "$sound" heard first-set-p99)
 meters_cpu=$(value "$sound" meters cpu-ms-per-s) pavu_cpu=$(value "$sound" pavucontrol cpu-ms-per-s)
+safe_core=$(awk -v c="$(value "$safe" safe cpu-ms-per-s)" 'BEGIN { printf "%.2f", c / 10 }')
+dropouts=$(value "$safe" safe dropouts) loaded_s=$(value "$safe" safe seconds)
+loop_dropouts=$(value "$safe" loopback dropouts)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -251,6 +310,17 @@ playing streams, each metered, beside pavucontrol-qt metering the same 16 stream
 | heard rate over a 400 ms press, over the profile's | $rate ($rate_least–$rate_most) | - | - | within 2 % | $(holds "$rate >= 0.98 && $rate <= 1.02") |
 | press → the sink's first change | p50 $first50 ms, p99 $first99 ms | the hold-off, 120 ms | - | p99 ≤ 126 ms | $(holds "$first99 <= 126") |
 | CPU, 16 playing strips metered ($rounds rounds of $seconds s) | $(spread "$sound" meters cpu-ms-per-s) ms/s | pavucontrol-qt $(spread "$sound" pavucontrol cpu-ms-per-s) ms/s | $(ratio "$meters_cpu" "$pavu_cpu") | ≤ 1.0 × pavucontrol-qt | $(holds "$meters_cpu <= $pavu_cpu") |
+
+The safe output on a real PipeWire at quantum 256: the program carrying one stream through its
+sink into the real one, started and ended in each round; then a steady level through it and,
+beside it, straight to the real sink, recorded from the real sink while a busy loop runs on
+each of $busy of the machine's $(nproc) cores; the same through PipeWire's own loopback, in
+turn.
+
+| figure | ours | baseline | ratio | goal | holds |
+|---|---|---|---|---|---|
+| CPU, one protected output carrying a stream ($rounds rounds of $seconds s) | $(spread "$safe" safe cpu-ms-per-s) ms/s, $safe_core % of a core | - | - | ≤ 3 % of a core | $(holds "$safe_core <= 3") |
+| dropouts beside a loaded machine ($loaded_s s each) | $dropouts | PipeWire's own \`pw-loopback\` $loop_dropouts | - | none | $(holds "$dropouts == 0") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 

@@ -196,7 +196,9 @@ void Service::checkRealtime() {
         const int policy = output->levels().schedulingPolicy.load();
         if (policy < 0) continue;
         m_toldRealtime = true;
-        if (policy != SCHED_FIFO && policy != SCHED_RR)
+        // The realtime module asks for a policy that its threads' children do not inherit.
+        const int base = policy & ~SCHED_RESET_ON_FORK;
+        if (base != SCHED_FIFO && base != SCHED_RR)
             m_log(
                 "realtime scheduling was not granted (neither RTKit nor the sound server's "
                 "realtime module gave it): the protected outputs work, but may drop out "
