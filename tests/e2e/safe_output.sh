@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The safe output against the real sound server, measured on the sound of its real sink: a
-# steady level played into the safe sink is recorded from the real sink while pactl, wpctl and
-# pw-cli set the safe sink's volume and mute. It starts at the real sink's level, with the real
-# sink at 0 dB; the first sound fades in; no 100 ms rises faster than the rise (+5 %), however it
-# was set; nothing is heard above the ceiling, and a setting above it reads the ceiling; a fall
-# is at once and without a click; an un-mute rises from silence. Ended by SIGTERM, it leaves
-# the real sink at the level heard and hands the stream back, with no step.
+# The safe output against the real sound server, measured on the sound of its real sink. A bad
+# settings file is refused first. Then a steady level played into the safe sink is recorded from
+# the real sink while pactl, wpctl and pw-cli set the safe sink's volume and mute. It starts at
+# the real sink's level, with the real sink at 0 dB; the first sound fades in; no 100 ms rises
+# faster than the rise (+5 %), however it was set; nothing is heard above the ceiling, and a
+# setting above it reads the ceiling; a fall is at once and without a click; an un-mute rises
+# from silence. Ended by SIGTERM, it leaves the real sink at the level heard and hands the
+# stream back, with no step.
 # Usage: tests/e2e/safe_output.sh SAFE_OUTPUT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -67,6 +68,23 @@ sink = "stage"
 ceiling = -6.0
 rise = 10.0
 TOML
+# A bad settings file is one line naming where, and status 2, before anything is asked of the
+# server; so is one with nothing to protect, and one that is not there.
+refused() {
+    local said status
+    said=$("$program" --config "$1" 2>&1)
+    status=$?
+    [[ $status == 2 && $(wc -l <<<"$said") == 1 && $said == *"$2"* ]] || echo "$status: $said"
+}
+printf '[[safe_output]]\nsink = "stage"\nrise = 0\n' >"$SESSION_DIR/bad.toml"
+check_none "a rise of 0 is refused" \
+    "$(refused "$SESSION_DIR/bad.toml" "bad.toml:3:8: rise: must be a number of dB a second")"
+printf '[defaults]\nceiling = -3.0\n' >"$SESSION_DIR/none.toml"
+check_none "a file with no output to protect is refused" \
+    "$(refused "$SESSION_DIR/none.toml" "names no [[safe_output]]")"
+check_none "a file that is not there is refused" \
+    "$(refused "$SESSION_DIR/missing.toml" "missing.toml: no such file")"
+
 "$program" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
 safe=$!
 at_exit 'end_daemon "$safe"'
