@@ -205,6 +205,8 @@ void Service::checkRealtime() {
                 "under load");
         return;
     }
+    // No output has run yet, with its real sink still to come: asked again later.
+    if (m_core) ArmTimer(pw_main_loop_get_loop(m_mainLoop), m_realtimeCheck, RealtimeCheckMs);
 }
 
 void Service::end() {
