@@ -65,14 +65,6 @@ most_travel() {
         printf "%.5f\n", (slow * 1000 / 3510 + (t - slow) * 2000 / 3510) / 1000 }'
 }
 now_ms() { date +%s%3N; }
-# wait_for N COMMAND...: until the command succeeds, asked up to N * 10 times 0.1 s apart, so
-# N seconds for a quick command and longer, as a loaded machine needs, for a slow one.
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 # How far below the top of its travel a level's handle stands, in pixels.
 depth_of() { awk -v p="$(law level "$1")" -v travel="$TRAVEL" 'BEGIN { printf "%d", (1 - p) * travel + 0.5 }'; }
 

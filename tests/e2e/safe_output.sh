@@ -21,13 +21,6 @@ at_exit 'rm -rf "$SESSION_DIR"'
 heard() { "$python" "$here/safe_output_audio.py" "$@"; }
 value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$2"; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
-# wait_for N COMMAND...: until the command succeeds, asked 0.1 s apart for N seconds.
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 
 prepare_sound_server
 null_sinks stage

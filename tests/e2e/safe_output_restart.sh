@@ -13,13 +13,6 @@ source "$here/../support/checks.sh"
 program=$1
 SESSION_DIR=$(mktemp -d)
 at_exit 'rm -rf "$SESSION_DIR"'
-# wait_for N COMMAND...: until the command succeeds, asked 0.1 s apart for N seconds.
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 has_sink() { pactl get-sink-volume "$1" >/dev/null 2>&1; }
 # Whether the output stream of the safe sink NAME plays into the sink INTO.
 plays_into() { pw-link -l | grep -A2 "^$1.output:output_FL" | grep -q -- "-> $2:playback_FL"; }

@@ -37,6 +37,15 @@ check_none() {
     fi
 }
 
+# wait_for N COMMAND...: until the command succeeds, asked up to N * 10 times 0.1 s apart, so
+# N seconds for a quick command and longer, as a loaded machine needs, for a slow one.
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while ((tries-- > 0)); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
 finish() {
     echo "$passes passed, $failures failed"
     exit $((failures > 0))
