@@ -28,9 +28,6 @@ namespace {
 
 // The most frames a cycle carries: PipeWire's largest quantum.
 constexpr std::size_t MostFrames = 8192;
-// How long a fall takes to be heard, with a cycle or two to spare, before the real sink is
-// raised by as much.
-constexpr std::uint32_t FallHeardMs = 40;
 
 bool Near(float a, float b) {
     return std::abs(a - b) <= 1e-4f * std::max(1.0f, std::abs(b));
@@ -485,10 +482,17 @@ void ProtectedOutput::raiseRealSink() {
 // sink goes to 0 dB, and when it reports so, the level rises back under the rule.
 void ProtectedOutput::raiseRealSinkOnceHeard() {
     m_raise = Raise::Lowering;
-    after(FallHeardMs, [this] {
+    after(fallHeardMs(), [this] {
         m_raise = Raise::Raising;
         setRealSink(std::vector<float>(m_positions.size(), 1.0f), false);
     });
+}
+
+// How long a fall set now takes to be heard: the next cycle applies it, over the de-click, and the
+// output plays it a cycle later; a cycle more and 5 ms to spare.
+std::uint32_t ProtectedOutput::fallHeardMs() const {
+    const double cycleMs = 1000.0 * static_cast<double>(m_levels->cycleFrames.load()) / m_rate;
+    return static_cast<std::uint32_t>(LevelRamp::DeclickMs + 3 * cycleMs + 5);
 }
 
 void ProtectedOutput::setRealSink(const std::vector<float>& volumes, bool mute) {
@@ -536,7 +540,7 @@ void ProtectedOutput::handBack() {
     m_handedVolumes.clear();
     m_closing = true;
     publish();
-    after(FallHeardMs, [this] {
+    after(fallHeardMs(), [this] {
         const std::uint32_t captureId = m_capture ? m_capture->nodeId() : SPA_ID_INVALID;
         const GraphNode* real =
             m_graph ? m_graph->nodeNamed(m_settings.sink, "Audio/Sink") : nullptr;
@@ -606,6 +610,7 @@ void ProtectedOutput::process() {
         frames -= m_lastFrames;
     }
     m_lastFrames = captured;
+    shared.cycleFrames.store(captured, std::memory_order_relaxed);
     float* to = m_scratch.data();
     if (out && out->buffer->datas[0].data) {
         frames = std::min<std::size_t>(frames, out->buffer->datas[0].maxsize / stride);

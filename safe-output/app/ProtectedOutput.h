@@ -83,6 +83,7 @@ class ProtectedOutput {
     void raiseRealSink();
     void raiseRealSinkOnceHeard();
     void setRealSink(const std::vector<float>& volumes, bool mute);
+    std::uint32_t fallHeardMs() const;
     void handBack();
     void waitForStreamsGone(std::uint32_t checksLeft);
     void finishEnd();

@@ -18,6 +18,8 @@ struct SharedLevels {
     std::atomic<std::uint32_t> generation{0};
 
     std::array<std::atomic<double>, MostChannels> heardDb{};
+    // The frames of the graph's last cycle: its quantum.
+    std::atomic<std::size_t> cycleFrames{1024};
     // The data thread's scheduling policy once it has run, -1 before.
     std::atomic<int> schedulingPolicy{-1};
 
