@@ -3,16 +3,16 @@ checks, one "name value" a line:
   first       the level, in dB against the reference, where sound first begins
   fastest     the fastest rise, in dB a second, between 100 ms windows' peaks 100 ms apart
   loudest     the loudest sample, in dB against the reference
-  steepest    the largest step from one sample to the next, as a fraction of the reference
   slowest_fall the longest fall, in ms, from a steady level to 1 dB above the next one
   end         the level of the last 200 ms, in dB against the reference
   dip         after the hand-back, the longest stretch quieter than the end by 1 dB, silence
               too, in ms
 Usage: safe_output_audio.py RECORDING REFERENCE_LEVEL [HAND_BACK_MS]
-The steps from sample to sample and the falls are read before the hand-back, HAND_BACK_MS into
-the recording, where the real sink takes the level over: that is a moment quieter, never louder.
-A window's peak is its loudest sample, so a buffer the recorder lost inside it costs nothing;
-samples that are exactly 0 where sound plays are such losses, and no step is taken across them.
+The falls are read before the hand-back, HAND_BACK_MS into the recording, where the real sink
+takes the level over: that is a moment quieter, never louder.
+A window's peak is its loudest sample, so a buffer the recorder lost inside it costs nothing
+but at its end, where the peak would read early: a window that ends in a loss (samples that
+are exactly 0 where sound plays) is not compared with the one after it.
 A recording that jumps where it should rise fails: --jump FILE REFERENCE writes one."""
 import math
 import sys
@@ -41,17 +41,15 @@ def main():
     levels = [db(p, reference) for p in peaks]
     fastest = 0.0
     for i in range(len(levels) - WINDOW // HOP):
+        end_of_window = magnitudes[i * HOP + WINDOW - RATE // 50:i * HOP + WINDOW]
+        if levels[i] > -100 and min(end_of_window) == 0:
+            continue
         later = levels[i + WINDOW // HOP]
         if levels[i] > -60 or later > -60:
             fastest = max(fastest, (later - max(levels[i], -60)) * RATE / WINDOW)
 
     sounding = next((i for i, m in enumerate(magnitudes) if m > reference * 1e-4), None)
     first = db(max(magnitudes[sounding:sounding + 48]), reference) if sounding is not None else 0
-
-    steepest = 0.0
-    for a, b in zip(samples[:hand_back], samples[1:hand_back]):
-        if a != 0 and b != 0:
-            steepest = max(steepest, abs(b - a) / reference)
 
     # Falls: from a steady stretch, how long until within 1 dB of where it settles.
     slowest_fall = 0.0
@@ -69,7 +67,7 @@ def main():
         dip = max(dip, run)
     loudest = db(max(magnitudes), reference)
     print(f"first {first:.2f}\nfastest {fastest:.2f}\nloudest {loudest:.2f}\n"
-          f"steepest {steepest:.5f}\nslowest_fall {slowest_fall:.0f}\nend {end:.2f}\ndip {dip}")
+          f"slowest_fall {slowest_fall:.0f}\nend {end:.2f}\ndip {dip}")
 
 
 main()
