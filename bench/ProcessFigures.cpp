@@ -9,6 +9,12 @@
 //       settle (1 unless given), over ROUNDS runs; prints "NAME cpu-ms-per-s MEDIAN LEAST MOST
 //       wakeups-per-s MEDIAN LEAST MOST" for each program. A PROGRAM may take arguments, after
 //       spaces.
+//   bench_process storm ROUNDS SETTLE STORM NAME=PROGRAM...
+//       each program started, given SETTLE seconds, then its CPU time over the run of the
+//       program STORM (with its arguments, after spaces), which changes what the programs show
+//       and prints "storm sets N ..."; its peak resident memory over its whole run, over ROUNDS
+//       runs; prints "NAME cpu-ms-per-1000-sets MEDIAN LEAST MOST peak-rss-kb MEDIAN LEAST MOST"
+//       for each program.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -19,12 +25,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Command.h"
 #include "FirstFrame.h"
 #include "Statistics.h"
 
@@ -58,15 +65,7 @@ pid_t Start(const Program& Measured, int* Output) {
             dup2(Pipe[1], STDOUT_FILENO);
             close(Pipe[0]);
         }
-        // A program may come with arguments, after spaces.
-        std::vector<std::string> Words;
-        std::istringstream In(Measured.Path);
-        for (std::string Word; In >> Word;) Words.push_back(Word);
-        std::vector<char*> Arguments;
-        for (std::string& Word : Words) Arguments.push_back(Word.data());
-        Arguments.push_back(nullptr);
-        execv(Arguments[0], Arguments.data());
-        _exit(127);
+        ExecCommand(Measured.Path);
     }
     if (Output) {
         close(Pipe[1]);
@@ -75,18 +74,47 @@ pid_t Start(const Program& Measured, int* Output) {
     return Child;
 }
 
+// What a child printed until it closed its output.
+std::string ReadAll(int Output) {
+    std::string Printed;
+    char Buffer[256];
+    for (ssize_t Read; (Read = read(Output, Buffer, sizeof Buffer)) > 0;)
+        Printed.append(Buffer, static_cast<std::size_t>(Read));
+    close(Output);
+    return Printed;
+}
+
+using Samples = std::map<std::string, std::vector<double>>;
+
+// A figure as printed: its name, then its median, least and most over the runs.
+struct Figure {
+    const char* Name;
+    const Samples& Runs;
+    int Decimals;
+};
+
+// A line a program: its name, then each figure.
+void PrintFigures(const std::vector<Program>& Programs, std::initializer_list<Figure> Figures) {
+    for (const Program& Measured : Programs) {
+        std::printf("%s", Measured.Name.c_str());
+        for (const Figure& Printed : Figures) {
+            const auto Found = Printed.Runs.find(Measured.Name);
+            const Summary Of = Found == Printed.Runs.end() ? Summary{} : Summarise(Found->second);
+            std::printf(" %s %.*f %.*f %.*f", Printed.Name, Printed.Decimals, Of.Median,
+                        Printed.Decimals, Of.Minimum, Printed.Decimals, Of.Maximum);
+        }
+        std::printf("\n");
+    }
+}
+
 int FirstFrame(int Runs, const std::vector<Program>& Programs) {
-    std::map<std::string, std::vector<double>> Latency, Memory;
+    Samples Latency, Memory;
     for (int Run = 0; Run < Runs; ++Run) {
         for (const Program& Measured : Programs) {
             int Output = -1;
             const long long Started = MonotonicNanoseconds();
             const pid_t Child = Start(Measured, &Output);
-            std::string Printed;
-            char Buffer[256];
-            for (ssize_t Read; (Read = read(Output, Buffer, sizeof Buffer)) > 0;)
-                Printed.append(Buffer, static_cast<std::size_t>(Read));
-            close(Output);
+            const std::string Printed = ReadAll(Output);
             int Status = 0;
             rusage Usage{};
             wait4(Child, &Status, 0, &Usage);
@@ -101,13 +129,7 @@ int FirstFrame(int Runs, const std::vector<Program>& Programs) {
             Memory[Measured.Name].push_back(static_cast<double>(Usage.ru_maxrss));
         }
     }
-    for (const Program& Measured : Programs) {
-        const Summary Frame = Summarise(Latency[Measured.Name]);
-        const Summary Peak = Summarise(Memory[Measured.Name]);
-        std::printf("%s first-frame-ms %.3f %.3f %.3f peak-rss-kb %.0f %.0f %.0f\n",
-                    Measured.Name.c_str(), Frame.Median, Frame.Minimum, Frame.Maximum, Peak.Median,
-                    Peak.Minimum, Peak.Maximum);
-    }
+    PrintFigures(Programs, {{"first-frame-ms", Latency, 3}, {"peak-rss-kb", Memory, 0}});
     return 0;
 }
 
@@ -138,7 +160,7 @@ TUse UseOf(pid_t Process) {
 }
 
 int IdleCpu(int Rounds, int Seconds, int Settle, const std::vector<Program>& Programs) {
-    std::map<std::string, std::vector<double>> Cost, WakeUps;
+    Samples Cost, WakeUps;
     for (int Round = 0; Round < Rounds; ++Round) {
         for (const Program& Measured : Programs) {
             const pid_t Child = Start(Measured, nullptr);
@@ -159,13 +181,47 @@ int IdleCpu(int Rounds, int Seconds, int Settle, const std::vector<Program>& Pro
                                              Seconds);
         }
     }
-    for (const Program& Measured : Programs) {
-        const Summary Spent = Summarise(Cost[Measured.Name]);
-        const Summary Woken = Summarise(WakeUps[Measured.Name]);
-        std::printf("%s cpu-ms-per-s %.4f %.4f %.4f wakeups-per-s %.1f %.1f %.1f\n",
-                    Measured.Name.c_str(), Spent.Median, Spent.Minimum, Spent.Maximum, Woken.Median,
-                    Woken.Minimum, Woken.Maximum);
+    PrintFigures(Programs, {{"cpu-ms-per-s", Cost, 4}, {"wakeups-per-s", WakeUps, 1}});
+    return 0;
+}
+
+// The largest resident memory the process has had, in KiB.
+long PeakResidentKib(pid_t Process) {
+    std::ifstream Status("/proc/" + std::to_string(Process) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("VmHWM:", 0) == 0) return std::stol(Line.substr(6));
+    return 0;
+}
+
+int Storm(int Rounds, int Settle, const std::string& Load, const std::vector<Program>& Programs) {
+    Samples Cost, Memory;
+    for (int Round = 0; Round < Rounds; ++Round) {
+        for (const Program& Measured : Programs) {
+            const pid_t Child = Start(Measured, nullptr);
+            std::this_thread::sleep_for(std::chrono::seconds(Settle));
+            const TUse Before = UseOf(Child);
+            int Output = -1;
+            const pid_t Storming = Start({"storm", Load}, &Output);
+            const std::string Printed = ReadAll(Output);
+            waitpid(Storming, nullptr, 0);
+            const TUse After = UseOf(Child);
+            const long Peak = PeakResidentKib(Child);
+            kill(Child, SIGTERM);
+            waitpid(Child, nullptr, 0);
+            long Sets = 0;
+            if (Before.CpuNanoseconds == 0 ||
+                std::sscanf(Printed.c_str(), "storm sets %ld", &Sets) != 1 || Sets <= 0) {
+                std::fprintf(stderr, "%s: no storm measured: %s\n", Measured.Name.c_str(),
+                             Printed.c_str());
+                return 1;
+            }
+            Cost[Measured.Name].push_back(
+                static_cast<double>(After.CpuNanoseconds - Before.CpuNanoseconds) / 1e6 * 1000 /
+                static_cast<double>(Sets));
+            Memory[Measured.Name].push_back(static_cast<double>(Peak));
+        }
     }
+    PrintFigures(Programs, {{"cpu-ms-per-1000-sets", Cost, 1}, {"peak-rss-kb", Memory, 0}});
     return 0;
 }
 
@@ -184,9 +240,12 @@ int main(int argc, char** argv) {
             return IdleCpu(std::atoi(argv[2]), std::atoi(argv[3]), Settle,
                            ProgramsOf(argv + First, argc - First));
     }
+    if (Figure == "storm" && argc > 5)
+        return Storm(std::atoi(argv[2]), std::atoi(argv[3]), argv[4],
+                     ProgramsOf(argv + 5, argc - 5));
     std::fprintf(stderr,
                  "usage: %s first-frame RUNS NAME=PROGRAM... | idle-cpu ROUNDS SECONDS "
-                 "[--settle=S] NAME=PROGRAM...\n",
+                 "[--settle=S] NAME=PROGRAM... | storm ROUNDS SETTLE STORM NAME=PROGRAM...\n",
                  argv[0]);
     return 2;
 }

@@ -9,7 +9,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland qt6-de
 test_packages=(libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
     strace desktop-file-utils clang-format shellcheck weston netcat-openbsd x11-xserver-utils
     libx11-dev libxcb1-dev gnuplot-nox appstream man-db dpkg-dev lintian
-    pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils python3 pavucontrol-qt libxtst-dev
+    pipewire pipewire-bin pipewire-pulse wireplumber pulseaudio-utils python3 pavucontrol-qt pavucontrol libxtst-dev
     dbus at-spi2-core python3-pyatspi liblo-tools ardour systemd procps cage xwayland
     xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-dev
     g++-mingw-w64-x86-64-posix wine wine64 googletest)

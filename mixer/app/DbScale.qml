@@ -1,4 +1,5 @@
 import QtQuick
+import TarvelloMixer
 
 // The marks of a fader's law beside it, level with where its handle stands at each, and the
 // ceiling's mark with its value, which no handle covers. Marks that would crowd the ceiling's
@@ -35,42 +36,18 @@ Item {
             const at = centreOf(level);
             if (kept.some(other => Math.abs(at - other) < room)) return;
             kept.push(at);
-            marks.push({ level: level, at: at });
+            marks.push({ at: at, text: written(level) });
         };
         keep(-Infinity);
         for (const level of levels) if (isFinite(level)) keep(level);
         return marks;
     }
 
-    Repeater {
-        model: dbScale.shown(dbScale.fader.height)
-        Text {
-            required property var modelData
-            anchors.right: parent.right
-            anchors.rightMargin: 4
-            y: modelData.at - height / 2
-            text: dbScale.written(modelData.level)
-            textFormat: Text.PlainText
-            color: "#8a90a0"
-            font.pixelSize: dbScale.textSize
-        }
-    }
-    Text {
-        anchors.right: parent.right
-        anchors.rightMargin: 4
-        y: dbScale.centreOf(dbScale.ceiling) - height / 2
-        visible: dbScale.fader.height > 0
-        text: dbScale.written(dbScale.ceiling)
-        textFormat: Text.PlainText
-        color: "#ff6060"
-        font.pixelSize: dbScale.textSize
-        font.bold: true
-    }
-    Rectangle {
-        anchors.right: parent.right
-        y: dbScale.centreOf(dbScale.ceiling) - 1
-        width: 3
-        height: 2
-        color: "#e04040"
+    ScaleMarks {
+        anchors.fill: parent
+        marks: dbScale.shown(dbScale.fader.height)
+        ceilingAt: dbScale.centreOf(dbScale.ceiling)
+        ceilingText: dbScale.fader.height > 0 ? dbScale.written(dbScale.ceiling) : ""
+        textSize: dbScale.textSize
     }
 }

@@ -68,16 +68,21 @@ Window {
         model: window.mixer
         section.property: "section"
         // Past the most strips a panel shows, the devices left out are counted at the end.
-        footer: Text {
-            objectName: "more"
-            visible: window.mixer.hiddenCount > 0
-            width: visible ? implicitWidth + 12 : 0
-            leftPadding: 12
-            topPadding: 24
-            text: "and " + window.mixer.hiddenCount + " more"
-            textFormat: Text.PlainText
-            color: "#8a90a0"
-            font.pixelSize: 13
+        // The words keep their own width: the room around them follows it, not the reverse.
+        footer: Item {
+            width: more.visible ? more.implicitWidth + 24 : 0
+            height: more.implicitHeight
+            Text {
+                id: more
+                objectName: "more"
+                visible: window.mixer.hiddenCount > 0
+                x: 12
+                topPadding: 24
+                text: "and " + window.mixer.hiddenCount + " more"
+                textFormat: Text.PlainText
+                color: "#8a90a0"
+                font.pixelSize: 13
+            }
         }
         delegate: MixerStrip {
             mixer: window.mixer

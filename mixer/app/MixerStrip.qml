@@ -137,30 +137,11 @@ Column {
             onPressedChanged: pressed ? strip.mixer.touchBegan(strip.index)
                                       : strip.mixer.touchEnded(strip.index)
             onMoved: strip.mixer.moved(strip.index, value)
-            background: Rectangle {
-                color: "#2a2d34"
-                radius: 6
+            background: StripGroove {
                 // The keyboard's fader: Tab moves it, Up and Down held move its level.
-                border.width: fader.activeFocus ? 3 : 0
-                border.color: "#4da3ff"
-                // Drawn once and kept: a flood of levels repaints only where handles move.
-                layer.enabled: true
-                Rectangle {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    y: 10
-                    width: 4
-                    height: parent.height - 20
-                    radius: 2
-                    color: "#111317"
-                }
+                focused: fader.activeFocus
                 // The ceiling: no touch goes above this line.
-                Rectangle {
-                    x: 4
-                    width: parent.width - 8
-                    height: 2
-                    y: (1 - fader.positionAt(strip.ceiling)) * (parent.height - 24) + 11
-                    color: "#e04040"
-                }
+                ceilingY: (1 - fader.positionAt(strip.ceiling)) * (height - 24) + 11
             }
             handle: Rectangle {
                 x: 4

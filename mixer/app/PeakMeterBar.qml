@@ -13,11 +13,6 @@ LevelIndicator {
     required property string label
     signal clipTapped()
 
-    readonly property real lowest: -60
-    readonly property real clipHeight: 6
-    readonly property real travel: height - clipHeight - 2
-    function heightOf(dbfs) { return Math.max(0, Math.min(1, (dbfs - lowest) / -lowest)) * travel; }
-
     // What assistive technology reads: the peak shown, in dBFS, to 0.1 dB.
     value: peak
     name: label + " level"
@@ -25,46 +20,20 @@ LevelIndicator {
     Accessible.role: Accessible.ProgressBar
     Accessible.name: name
 
-    Rectangle {
+    PeakMeterPicture {
+        id: picture
         anchors.fill: parent
-        radius: 2
-        color: "#111317"
+        peak: meter.peak
+        held: meter.held
+        clipped: meter.clipped
     }
-    Repeater {
-        model: [-40, -20, -6]
-        Rectangle {
-            required property real modelData
-            x: 0
-            y: meter.height - meter.heightOf(modelData) - 1
-            width: meter.width
-            height: 1
-            color: "#3a3e48"
-        }
-    }
-    Rectangle {
-        anchors.bottom: parent.bottom
-        width: parent.width
-        height: meter.heightOf(meter.peak)
-        radius: 2
-        color: meter.peak > -6 ? "#e0c040" : "#3cc060"
-    }
-    Rectangle {
-        visible: meter.held > meter.lowest
-        y: meter.height - meter.heightOf(meter.held) - 1
-        width: parent.width
-        height: 2
-        color: "#d0d4dc"
-    }
-    Rectangle {
+    MouseArea {
         objectName: "clip"
-        width: parent.width
-        height: meter.clipHeight
-        radius: 2
-        color: meter.clipped ? "#ff3030" : "#2a2d34"
-        MouseArea {
-            // Wider than the mark, for a finger.
-            anchors { fill: parent; margins: -8 }
-            onClicked: meter.clipTapped()
-        }
+        // Wider than the mark, for a finger.
+        x: -8
+        y: -8
+        width: meter.width + 16
+        height: picture.clipHeight + 16
+        onClicked: meter.clipTapped()
     }
 }

@@ -1,6 +1,7 @@
 #include "StripModel.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "StripProfile.h"
@@ -24,8 +25,8 @@ StripModel::StripModel(Settings settings, Console::Log log, QObject* parent)
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &StripModel::nextFrame);
-    m_meterFrame.setSingleShot(true);
-    connect(&m_meterFrame, &QTimer::timeout, this, &StripModel::tellMeters);
+    m_meterTimer.setSingleShot(true);
+    connect(&m_meterTimer, &QTimer::timeout, this, &StripModel::nextMeterPass);
 }
 
 StripModel::~StripModel() = default;
@@ -159,7 +160,14 @@ void StripModel::stripRemoved() {
     endRemoveRows();
 }
 
+// The meters' changes wait for their own pass, the rest for the next frame.
 void StripModel::stripChanged(int row, unsigned changes) {
+    if (changes & PeakChanged) {
+        m_metersDue = true;
+        meterPassWanted();
+    }
+    changes &= ~static_cast<unsigned>(PeakChanged);
+    if (changes == 0) return;
     m_dirty[row] |= changes;
     frameWanted();
 }
@@ -184,31 +192,28 @@ void StripModel::nextFrame() {
 }
 
 void StripModel::flushChanges() {
-    bool meters = false;
     for (const auto& [row, changes] : std::exchange(m_dirty, {})) {
         QList<int> roles;
         if (changes & LevelChanged) roles << Level;
         if (changes & AvailabilityChanged) roles << Available << Absence;
         if (changes & DeviceChanged) roles << Label << Muted << IconName << Streams;
-        meters = meters || (changes & PeakChanged);
-        if (roles.isEmpty()) continue;
         const QModelIndex at = index(row);
         Q_EMIT dataChanged(at, at, roles);
     }
-    if (meters) m_metersDue = true;
-    tellMeters();
 }
 
-void StripModel::tellMeters() {
-    if (!m_metersDue) return;
-    if (m_metersTold.isValid() && m_metersTold.elapsed() < meterIntervalMs) {
-        if (!m_meterFrame.isActive())
-            m_meterFrame.start(static_cast<int>(meterIntervalMs - m_metersTold.elapsed()));
-        return;
-    }
+// At once when the last pass is long enough ago, else when it will be.
+void StripModel::meterPassWanted() {
+    if (m_meterTimer.isActive()) return;
+    const qint64 since = m_metersTold.isValid() ? m_metersTold.elapsed() : meterIntervalMs;
+    m_meterTimer.start(static_cast<int>(std::max<qint64>(0, meterIntervalMs - since)));
+}
+
+void StripModel::nextMeterPass() {
     m_metersTold.start();
-    m_metersDue = false;
-    ++m_meterPass;
+    m_console.nextMeterPass();
+    if (!std::exchange(m_metersDue, false)) return;
+    ++m_meterPassCount;
     Q_EMIT metersChanged();
 }
 

@@ -72,7 +72,7 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     Q_INVOKABLE void setMeterShown(int row, bool shown);
     Q_INVOKABLE void clearClip(int row);
     // A strip's meter: the peak shown and the peak held, in dBFS, and whether it clipped.
-    int meterPass() const { return m_meterPass; }
+    int meterPass() const { return m_meterPassCount; }
     Q_INVOKABLE double peakOf(int row) const;
     Q_INVOKABLE double peakHeldOf(int row) const;
     Q_INVOKABLE bool clippedOf(int row) const;
@@ -91,17 +91,18 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     void connectionsChanged() override;
     void hiddenChanged() override;
     void frameWanted() override;
+    void meterPassWanted() override;
 
     void nextFrame();
     void flushChanges();
-    void tellMeters();
+    void nextMeterPass();
 
     std::map<int, unsigned> m_dirty;  // what changed of each row since the last frame
     QTimer m_frame;
-    QTimer m_meterFrame;  // the next telling of the meters, while one waits
+    QTimer m_meterTimer;  // the next telling of the meters, while one waits
     QElapsedTimer m_metersTold;
-    bool m_metersDue = false;
-    int m_meterPass = 0;
+    bool m_metersDue = false;  // a meter shows differently since the last telling
+    int m_meterPassCount = 0;
     // Last, so that its backends go first: they may still tell the strips as they go.
     Console m_console;
 };

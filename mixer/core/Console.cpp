@@ -211,19 +211,23 @@ void Console::sendPaced(int row) {
 
 void Console::nextFrame() {
     const std::uint32_t now = nowMs();
-    const Clock::time_point time = m_clock();
-    bool falling = false;
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
         Strip& strip = m_strips[row];
         if (strip.sendDue) sendPaced(static_cast<int>(row));
         if (strip.rise) rise(static_cast<int>(row), now);
-        // A meter falls back frame by frame until it rests.
-        if (strip.meter.isFalling(time)) {
-            tellMeter(static_cast<int>(row), time);
-            falling = true;
-        }
     }
-    if (falling) m_view.frameWanted();
+}
+
+// A meter falls back pass by pass until it rests.
+void Console::nextMeterPass() {
+    const Clock::time_point now = m_clock();
+    bool falling = false;
+    for (std::size_t row = 0; row < m_strips.size(); ++row) {
+        if (!m_strips[row].meter.isFalling(now)) continue;
+        tellMeter(static_cast<int>(row), now);
+        falling = true;
+    }
+    if (falling) m_view.meterPassWanted();
 }
 
 void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
@@ -236,7 +240,7 @@ void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
     else
         meter.peak(dbfs, now);
     tellMeter(row, now);
-    if (meter.isFalling(now)) m_view.frameWanted();
+    if (meter.isFalling(now)) m_view.meterPassWanted();
 }
 
 // Only what the window would show differently: a steady sound's peaks change nothing there.

@@ -49,11 +49,13 @@ struct Told final : mixer::ConsoleView {
     void connectionsChanged() override { Heard.emplace_back("connections"); }
     void hiddenChanged() override { Heard.emplace_back("hidden"); }
     void frameWanted() override { ++FramesWanted; }
+    void meterPassWanted() override { ++MeterPassesWanted; }
     std::vector<std::string> Taken() { return std::exchange(Heard, {}); }
 
     std::vector<std::string> Heard;
     std::vector<int> Changed;
     int FramesWanted = 0;
+    int MeterPassesWanted = 0;
 };
 
 mixer::DeviceState Device(mixer::ChannelSettings::Kind Kind, std::uint64_t Order,
@@ -376,6 +378,30 @@ TEST(Console, MuteIsAtOnceAndAnUnmuteRisesFromSilenceToWhereItWas) {
     Rig.Strips.nextFrame();
     EXPECT_EQ(Rig.Sound->Sent.size(), Sets);
     EXPECT_LT(Rig.Sound->Sent.back().second, -20);
+}
+
+// A falling meter is told pass by pass at the meters' own pace, until it rests, and asks for
+// no frame: a frame is for the sets and rises that wait for one.
+TEST(Console, AFallingMeterAsksForMeterPassesUntilItRests) {
+    ConsoleRig Rig;
+    Rig.Server().devicePresent(Device(Kind::Sink, 1, "Stage", -20));
+    Rig.View.FramesWanted = 0;
+    Rig.View.Changed.clear();
+    Rig.Server().devicePeak("Stage#1", -12);
+    EXPECT_EQ(Rig.View.Changed, std::vector<int>{0});
+    EXPECT_EQ(Rig.View.MeterPassesWanted, 1);
+    int Passes = 0;
+    for (; Rig.View.MeterPassesWanted > 0 && Passes < 1000; ++Passes) {
+        Rig.View.MeterPassesWanted = 0;
+        Rig.Now += 40ms;
+        Rig.Strips.nextMeterPass();
+    }
+    EXPECT_EQ(Rig.Strips.meterLevel(0), mixer::PeakMeter::Floor);
+    // The peak held 1.5 s at -12, then falling at 20 dB/s down to the floor, -90: 5.4 s, a pass
+    // each 40 ms.
+    EXPECT_GE(Passes, 132);
+    EXPECT_LE(Passes, 138);
+    EXPECT_EQ(Rig.View.FramesWanted, 0);
 }
 
 TEST(Console, ARowThatIsNoStripsIsNothing) {

@@ -40,6 +40,8 @@ class ConsoleView {
     virtual void hiddenChanged() = 0;
     // A set of a channel's own waits: call Console::nextFrame a frame from now.
     virtual void frameWanted() = 0;
+    // A meter falls: call Console::nextMeterPass at the meters' own pace, slower than frames.
+    virtual void meterPassWanted() = 0;
 
   protected:
     ~ConsoleView() = default;
@@ -128,8 +130,11 @@ class Console {
     double meterLevel(std::size_t row) const;
     double meterHeld(std::size_t row) const;
 
-    // The frame the view was asked for: the sets that waited for it go.
+    // The frame the view was asked for: the sets that waited for it go, and an un-mute's
+    // rise goes on.
     void nextFrame();
+    // The meters' pass the view was asked for: the meters that fall are told again.
+    void nextMeterPass();
 
   private:
     class Source;
