@@ -17,6 +17,7 @@ start_x_server
 
 if [[ $quick == --quick ]]; then
     runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2 loaded=3
+    peer_rounds=1 strip_counts=(16)
     # The quick run shares its machine with the tests: it loads no core.
     busy=0
     micro=(--benchmark_min_time=0)
@@ -24,7 +25,7 @@ else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
     runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256 heard=400
-    loaded=60 busy=$(nproc)
+    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256)
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -54,7 +55,7 @@ say "64 Qt Quick faders with eight travelling, $travel s"
 quick_frames=$(QT_QPA_PLATFORM=offscreen "$bin/bench_fader_panel" travel "$travel" 2>/dev/null)
 unset QT_QUICK_BACKEND
 say "the mixer on a real sound server: $presses level sets; its window at rest with 64 streams, \
-$rounds rounds of $seconds s; $appearing streams appearing at once; 64 strips, eight travelling, then swiped, $travel s each; \
+$rounds rounds of $seconds s; $appearing streams appearing at once; 64 and 256 strips, eight travelling, then 64 swiped, $travel s each; \
 the guard against a client raising its sink 1000 times a second, $seconds s"
 mixer=$(
     prepare_sound_server
@@ -72,6 +73,9 @@ mixer=$(
         "$bin/bench_mixer_window" appear "$appearing" "$bin/bench_streams" 2>/dev/null
     QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
         "$bin/bench_mixer_window" travel "$travel" "$bin/bench_streams" 2>/dev/null
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
+        "$bin/bench_mixer_window" travel "$travel" "$bin/bench_streams" 256 2>/dev/null |
+        sed 's/^frames/frames256/'
     QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software \
         "$bin/bench_mixer_window" scroll "$travel" "$bin/bench_streams" 2>/dev/null | sed 's/^frames/scroll/'
     "$bin/bench_mixer_guard" "$bin/tarvello-mixer" bench "$seconds" 1000 2>/dev/null
@@ -117,6 +121,15 @@ sound=$(
     QT_QUICK_BACKEND=software "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=2 \
         meters="$bin/tarvello-mixer --config $SESSION_DIR/meters.toml" \
         pavucontrol="$(command -v pavucontrol-qt)"
+)
+say "the cost of many strips beside pavucontrol-qt: CPU per 1000 volume changes that another \
+client makes and peak memory at ${strip_counts[*]} streams, $peer_rounds rounds of $seconds s; \
+start to a settled picture at ${strip_counts[-1]} streams beside pavucontrol"
+strips=$(
+    EXIT_STEPS=()
+    trap run_exit_steps EXIT
+    X_SCREEN_SIZE=1280x800 start_x_server >&2
+    "$here/strip_cost.sh" "$bin" "$peer_rounds" "$seconds" "${strip_counts[@]}"
 )
 say "the safe output at quantum 256: its CPU carrying a stream, $rounds rounds of $seconds s; \
 its dropouts over $loaded s beside a busy loop on each of $busy cores, and PipeWire's own \
@@ -238,6 +251,31 @@ meters_cpu=$(value "$sound" meters cpu-ms-per-s) pavu_cpu=$(value "$sound" pavuc
 safe_core=$(awk -v c="$(value "$safe" safe cpu-ms-per-s)" 'BEGIN { printf "%.2f", c / 10 }')
 dropouts=$(value "$safe" safe dropouts) loaded_s=$(value "$safe" safe seconds)
 loop_dropouts=$(value "$safe" loopback dropouts)
+m256_50=$(value "$mixer" frames256 p50) m256_99=$(value "$mixer" frames256 p99)
+m256_frames=$(value "$mixer" frames256 count)
+most_strips=${strip_counts[-1]}
+# A row a count of streams: CPU per 1000 changes, ours beside pavucontrol-qt.
+storm_rows() {
+    local count ours peer
+    for count in "${strip_counts[@]}"; do
+        ours=$(value "$strips" "$count-ours" cpu-ms-per-1000-sets)
+        peer=$(value "$strips" "$count-pavucontrol-qt" cpu-ms-per-1000-sets)
+        echo "| CPU per 1000 volume changes by another client, $count streams | $(spread "$strips" "$count-ours" cpu-ms-per-1000-sets) ms | pavucontrol-qt $(spread "$strips" "$count-pavucontrol-qt" cpu-ms-per-1000-sets) ms | $(ratio "$ours" "$peer") | ≤ 1.0 × pavucontrol-qt | $(holds "$ours <= $peer") |"
+    done
+}
+ours_peak=$(value "$strips" "$most_strips-ours" peak-rss-kb)
+peer_peak=$(value "$strips" "$most_strips-pavucontrol-qt" peak-rss-kb)
+# The strips shown: the two sinks' and the streams', at most 256.
+shown_strips() { echo $(($1 + 2 > 256 ? 256 : $1 + 2)); }
+strip_kib=- strip_holds=-
+if ((${#strip_counts[@]} > 1)); then
+    strip_kib=$(awk -v most="$ours_peak" -v least="$(value "$strips" "${strip_counts[0]}-ours" peak-rss-kb)" \
+        -v strips=$(($(shown_strips "$most_strips") - $(shown_strips "${strip_counts[0]}"))) \
+        'BEGIN { printf "%.1f", (most - least) / strips }')
+    strip_holds=$(holds "$strip_kib <= 150")
+fi
+settled_ours=$(value "$strips" settled-ours stable-frame-ms)
+settled_gtk=$(value "$strips" settled-pavucontrol stable-frame-ms)
 f50=$(value "$quick_frames" frames p50) f99=$(value "$quick_frames" frames p99)
 fcount=$(value "$quick_frames" frames count)
 
@@ -276,9 +314,9 @@ above; streams that appear all at once, on the software renderer.
 |---|---|---|---|---|---|
 | level set → seen by another client ($mcount sets) | p50 $mp50 ms, p99 $mp99 ms | - | - | p99 ≤ 5 ms | $(holds "$mp99 <= 5") |
 | CPU, the window at rest with 64 streams ($rounds rounds of $seconds s) | $(spread "$mixer" mixer cpu-ms-per-s) ms/s | eight resting faders $(spread "$resting" faders cpu-ms-per-s) ms/s | $(ratio "$mixer_cpu" "$faders_cpu") | report | - |
-| wake-ups per second at rest | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
+| wake-ups per second at rest, every strip's meter drawn | $(spread "$mixer" mixer wakeups-per-s) | eight resting faders $(spread "$resting" faders wakeups-per-s) | - | at most one a second more | $(holds "$mixer_wake <= $faders_wake + 1") |
 | $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
-| frame time, 64 strips with eight travelling ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
+| frame time, 64 strips with eight travelling, the window as wide as a full HD screen ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
 | frame time, 64 strips swiped end to end in an 800x480 window ($sframes frames) | p50 $s50 ms, p99 $s99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$s99 <= 16.7") |
 | the guard against another client raising the sink $guard_changes times a second ($seconds s) | $guard_sets sets/s, $guard_cpu % of a core | - | - | ≤ 60 sets/s, ≤ 10 % | $(holds "$guard_sets <= 60 && $guard_cpu <= 10") |
 
@@ -310,6 +348,23 @@ playing streams, each metered, beside pavucontrol-qt metering the same 16 stream
 | heard rate over a 400 ms press, over the profile's | $rate ($rate_least–$rate_most) | - | - | within 2 % | $(holds "$rate >= 0.98 && $rate <= 1.02") |
 | press → the sink's first change | p50 $first50 ms, p99 $first99 ms | the hold-off, 120 ms | - | p99 ≤ 126 ms | $(holds "$first99 <= 126") |
 | CPU, 16 playing strips metered ($rounds rounds of $seconds s) | $(spread "$sound" meters cpu-ms-per-s) ms/s | pavucontrol-qt $(spread "$sound" pavucontrol cpu-ms-per-s) ms/s | $(ratio "$meters_cpu" "$pavu_cpu") | ≤ 1.0 × pavucontrol-qt | $(holds "$meters_cpu <= $pavu_cpu") |
+
+The mixer's cost as its strips grow, beside pavucontrol-qt (and pavucontrol for the start) on
+one headless sound server, in turn round by round: the streams spread over two null sinks,
+each program's window on its own in a 1280x800 X server, another client setting every
+stream's volume in turn as fast as the server answers, at most 16 sets in flight; peak memory
+over the whole run; start to a settled picture, each start in an X server of its own, the
+screen read every 25 ms until it stands a second. Then the mixer's frames with 256 strips, as
+with 64 above.
+
+| figure | ours | baseline | ratio | goal | holds |
+|---|---|---|---|---|---|
+$(storm_rows)
+| peak memory, $most_strips streams | $(spread "$strips" "$most_strips-ours" peak-rss-kb) KiB | pavucontrol-qt $(spread "$strips" "$most_strips-pavucontrol-qt" peak-rss-kb) KiB | $(ratio "$ours_peak" "$peer_peak") | ≤ 1.0 × pavucontrol-qt | $(holds "$ours_peak <= $peer_peak") |
+| memory a strip adds, ${strip_counts[0]} to $most_strips streams | $strip_kib KiB | - | - | ≤ 150 KiB | $strip_holds |
+| start to a settled picture, $most_strips streams | $(spread "$strips" settled-ours stable-frame-ms) ms | pavucontrol $(spread "$strips" settled-pavucontrol stable-frame-ms) ms | $(ratio "$settled_ours" "$settled_gtk") | ≤ 1.0 × pavucontrol | $(holds "$settled_ours <= $settled_gtk") |
+| start to a settled picture, $most_strips streams | $(spread "$strips" settled-ours stable-frame-ms) ms | pavucontrol-qt $(spread "$strips" settled-pavucontrol-qt stable-frame-ms) ms | - | report | - |
+| frame time, 256 strips with eight travelling ($m256_frames frames) | p50 $m256_50 ms, p99 $m256_99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m256_99 <= 16.7") |
 
 The safe output on a real PipeWire at quantum 256: the program carrying one stream through its
 sink into the real one, started and ended in each round; then a steady level through it and,

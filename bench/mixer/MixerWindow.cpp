@@ -5,10 +5,11 @@
 //   the window with the server's sinks shown, then COUNT streams opened at once by
 //   STREAMS_PROGRAM: how long until every one has a strip and a frame shows them, and what
 //   each strip adds to the resident memory; prints "appear ms MS strips N kib-per-strip KIB".
-// bench_mixer_window travel SECONDS STREAMS_PROGRAM
-//   64 streams' strips, eight of them travelling the whole time under eight fingers that steer
-//   each to the far end whenever it arrives; prints how long each frame took to make, from the
-//   scene's synchronisation to its swap, as "frames p50 MS p99 MS max MS count N".
+// bench_mixer_window travel SECONDS STREAMS_PROGRAM [STREAMS]
+//   STREAMS streams' strips (64 unless given) in a window as wide as a full HD screen, eight of
+//   those in view travelling the whole time under eight fingers that steer each to the far end
+//   whenever it arrives; prints how long each frame took to make, from the scene's
+//   synchronisation to its swap, as "frames p50 MS p99 MS max MS count N".
 // bench_mixer_window scroll SECONDS STREAMS_PROGRAM
 //   64 streams' strips in an 800x480 window, the row swiped end to end and back the whole time
 //   by a finger on the names; prints the frames as travel does.
@@ -21,6 +22,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,12 +105,12 @@ int Scroll(QQuickWindow& window, int seconds) {
 
 // The streams' strips stand after the sinks', from FirstStream on.
 int Travel(QQuickWindow& window, int seconds, int firstStream) {
-    // Every strip on the window, so that each of the eight is there to hold.
-    const int pitch = static_cast<int>(std::ceil(window.property("stripPitch").toDouble()));
-    window.resize(64 * pitch + 24, 480);
+    // The strips beyond its edge are left out, as on any screen: every other one of the first
+    // sixteen in view is held.
+    window.resize(1920, 480);
     QGuiApplication::processEvents();
     std::vector<QQuickItem*> faders;
-    for (int row = 0; row < 64; row += 8)
+    for (int row = 0; row < 16; row += 2)
         faders.push_back(
             ItemNamed(window.contentItem(), "fader" + QString::number(firstStream + row)));
     for (const QQuickItem* fader : faders)
@@ -150,11 +152,11 @@ int Travel(QQuickWindow& window, int seconds, int firstStream) {
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "rest" &&
-        !((mode == "appear" || mode == "travel" || mode == "scroll") && argc == 4)) {
+    if (mode != "rest" && !((mode == "appear" || mode == "travel" || mode == "scroll") &&
+                            (argc == 4 || (mode == "travel" && argc == 5)))) {
         std::fprintf(stderr,
                      "usage: %s rest | appear COUNT STREAMS_PROGRAM | travel SECONDS "
-                     "STREAMS_PROGRAM | scroll SECONDS STREAMS_PROGRAM\n",
+                     "STREAMS_PROGRAM [STREAMS] | scroll SECONDS STREAMS_PROGRAM\n",
                      argv[0]);
         return 2;
     }
@@ -181,10 +183,13 @@ int main(int argc, char** argv) {
     if (mode == "travel" || mode == "scroll") {
         const int seconds = std::atoi(argv[2]);
         const int sinks = strips.rowCount();
+        const int count = argc == 5 ? std::atoi(argv[4]) : 64;
+        // Past the most strips a panel shows, the rest are counted, not shown.
+        const int shown = std::min(sinks + count, static_cast<int>(mixer::MostChannels));
         QProcess streams;
         streams.start(QString::fromLocal8Bit(argv[3]),
-                      {QStringLiteral("64"), QString::number(seconds + 10)});
-        if (!WaitFor([&] { return strips.rowCount() == sinks + 64; }, 20'000)) return 1;
+                      {QString::number(count), QString::number(seconds + 10)});
+        if (!WaitFor([&] { return strips.rowCount() == shown; }, 20'000)) return 1;
         const int result =
             mode == "travel" ? Travel(*window, seconds, sinks) : Scroll(*window, seconds);
         streams.kill();

@@ -87,6 +87,7 @@ Window {
         delegate: MixerStrip {
             mixer: window.mixer
             faderWidth: window.stripWidth
+            ground: window.color
             scaleWidth: window.scaleWidth
             meterWidth: window.meterWidth
             stripHeight: strips.height

@@ -26,6 +26,8 @@ Column {
     readonly property real peakHeld: { mixer.meterPass; return mixer.peakHeldOf(index); }
     readonly property bool clipped: { mixer.meterPass; return mixer.clippedOf(index); }
     required property real faderWidth
+    // The window's colour, on which the strip stands.
+    required property color ground
     required property real scaleWidth
     required property real meterWidth
     // The room from the strip's top to its bottom.
@@ -138,6 +140,7 @@ Column {
                                       : strip.mixer.touchEnded(strip.index)
             onMoved: strip.mixer.moved(strip.index, value)
             background: StripGroove {
+                surround: strip.ground
                 // The keyboard's fader: Tab moves it, Up and Down held move its level.
                 focused: fader.activeFocus
                 // The ceiling: no touch goes above this line.

@@ -8,6 +8,9 @@ namespace mixer {
 
 StripGroove::StripGroove(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
+    // Every pixel its own, the corners in the colour around it: the renderer then paints
+    // nothing behind it, and a frame's changed region stays as simple as the strips are.
+    setOpaquePainting(true);
 }
 
 void StripGroove::setCeilingY(double y) {
@@ -24,8 +27,16 @@ void StripGroove::setFocused(bool focused) {
     Q_EMIT focusedChanged();
 }
 
+void StripGroove::setSurround(const QColor& colour) {
+    if (colour == m_surround) return;
+    m_surround = colour;
+    update();
+    Q_EMIT surroundChanged();
+}
+
 void StripGroove::paint(QPainter* painter) {
     const QRectF whole(0, 0, width(), height());
+    painter->fillRect(whole, m_surround);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0x2a, 0x2d, 0x34));

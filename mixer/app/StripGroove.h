@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QQuickPaintedItem>
 
 namespace mixer {
@@ -16,6 +17,8 @@ class StripGroove : public QQuickPaintedItem {
     // The ceiling line's top, from the item's top.
     Q_PROPERTY(double ceilingY READ ceilingY WRITE setCeilingY NOTIFY ceilingYChanged FINAL)
     Q_PROPERTY(bool focused READ isFocused WRITE setFocused NOTIFY focusedChanged FINAL)
+    // What it stands on, which its rounded corners show.
+    Q_PROPERTY(QColor surround READ surround WRITE setSurround NOTIFY surroundChanged FINAL)
 
   public:
     explicit StripGroove(QQuickItem* parent = nullptr);
@@ -24,16 +27,20 @@ class StripGroove : public QQuickPaintedItem {
     void setCeilingY(double y);
     bool isFocused() const { return m_focused; }
     void setFocused(bool focused);
+    QColor surround() const { return m_surround; }
+    void setSurround(const QColor& colour);
 
     void paint(QPainter* painter) override;
 
   Q_SIGNALS:
     void ceilingYChanged();
     void focusedChanged();
+    void surroundChanged();
 
   private:
     double m_ceilingY = 0;
     bool m_focused = false;
+    QColor m_surround = Qt::black;
 };
 
 }  // namespace mixer
