@@ -8,6 +8,7 @@
 //   run. A PROGRAM may take arguments, after spaces.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,10 @@ std::optional<XServer> StartXServer() {
     const pid_t Process = fork();
     if (Process == 0) {
         close(Told[0]);
+        // Its words on the displays it tries before a free one are no figure's.
+        const int Quiet = open("/dev/null", O_WRONLY);
+        dup2(Quiet, STDERR_FILENO);
+        close(Quiet);
         const std::string Fd = std::to_string(Told[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
                "tcp", static_cast<char*>(nullptr));
