@@ -27,10 +27,10 @@ peers=(ours="$bin/tarvello-mixer --config $SOUND_DIR/none.toml"
 there() { (($(pactl list short sink-inputs | wc -l) >= $1)); }
 for count in "${counts[@]}"; do
     half=$(((count + 1) / 2))
-    PULSE_SINK=left "$bin/bench_streams" "$half" 100000 >/dev/null &
-    left=$!
-    PULSE_SINK=right "$bin/bench_streams" $((count - half)) 100000 >/dev/null &
-    right=$!
+    PULSE_SINK=left daemon "$bin/bench_streams" "$half" 100000 >/dev/null
+    left=$DAEMON_PID
+    PULSE_SINK=right daemon "$bin/bench_streams" $((count - half)) 100000 >/dev/null
+    right=$DAEMON_PID
     for _ in $(seq 100); do
         there "$count" && break
         sleep 0.1

@@ -6,6 +6,7 @@
 //   its last set is answered. Prints "storm sets N seconds S", N the sets the server
 //   acknowledged.
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/timeval.h>
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,15 +94,21 @@ int main(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     pa_mainloop* loop = pa_mainloop_new();
     Storm storm;
-    storm.context = pa_context_new(pa_mainloop_get_api(loop), "bench-volume-storm");
-    pa_context_connect(storm.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-    while (pa_context_get_state(storm.context) != PA_CONTEXT_READY) {
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(storm.context)) ||
-            pa_mainloop_iterate(loop, 1, nullptr) < 0) {
-            std::fprintf(stderr, "no sound server\n");
-            return 1;
+    // A server busy with another client's hundreds of meters may fail a connection: a few
+    // tries, a second apart.
+    for (int tries = 5; tries > 0; --tries) {
+        storm.context = pa_context_new(pa_mainloop_get_api(loop), "bench-volume-storm");
+        pa_context_connect(storm.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+        while (PA_CONTEXT_IS_GOOD(pa_context_get_state(storm.context)) &&
+               pa_context_get_state(storm.context) != PA_CONTEXT_READY &&
+               pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
         }
+        if (pa_context_get_state(storm.context) == PA_CONTEXT_READY) break;
+        std::fprintf(stderr, "no sound server: %s\n", pa_strerror(pa_context_errno(storm.context)));
+        pa_context_unref(std::exchange(storm.context, nullptr));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
+    if (!storm.context) return 1;
     if (pa_operation* list = pa_context_get_sink_input_info_list(storm.context, &Listed, &storm))
         pa_operation_unref(list);
     while (!storm.listed && pa_mainloop_iterate(loop, 1, nullptr) >= 0) {
