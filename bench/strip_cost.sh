@@ -3,7 +3,7 @@
 # headless sound server, each program in turn round by round. For each COUNT of streams,
 # spread over two null sinks (one mixes 128 at most): the CPU each program spends per 1000
 # volume changes that another client makes for SECONDS and the server acknowledges, and its
-# peak memory; at the last COUNT, the time from its start to its settled picture, each start in
+# peak memory, over ROUNDS rounds (one past 64 streams); at the last COUNT, the time from its start to its settled picture, each start in
 # an X server of its own. Prints "COUNT-NAME cpu-ms-per-1000-sets ... peak-rss-kb ..." and
 # "settled-NAME stable-frame-ms ..." lines, as bench_process and bench_stable_frame print them.
 # Usage: bench/strip_cost.sh BIN_DIR ROUNDS SECONDS COUNT...
@@ -36,12 +36,18 @@ for count in "${counts[@]}"; do
         sleep 0.1
     done
     there "$count" || { echo "the streams did not come" >&2; exit 1; }
+    # Past 64 streams, one round: pavucontrol-qt reads a meter stream for every stream, and
+    # WirePlumber (0.4) links each, at a full core for minutes with 256, so that the server
+    # then keeps new clients waiting past their time-out, the next program's and the storm's.
+    at_count=$rounds
+    ((count <= 64)) || at_count=1
     # The biggest panel takes its first seconds to list and lay out what it finds.
-    "$bin/bench_process" storm "$rounds" 4 "$bin/bench_volume_storm $seconds" "${peers[@]}" |
+    "$bin/bench_process" storm "$at_count" 4 "$bin/bench_volume_storm $seconds" "${peers[@]}" |
         sed "s/^/$count-/"
     if ((count == counts[-1])); then
-        "$bin/bench_stable_frame" "$rounds" "${peers[@]}" pavucontrol="$(command -v pavucontrol)" |
-            sed "s/^/settled-/"
+        # pavucontrol-qt last, for the same reason.
+        "$bin/bench_stable_frame" "$at_count" "${peers[0]}" pavucontrol="$(command -v pavucontrol)" \
+            "${peers[1]}" | sed "s/^/settled-/"
     fi
     end_daemon "$left"
     end_daemon "$right"

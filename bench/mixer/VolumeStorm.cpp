@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     pa_mainloop* loop = pa_mainloop_new();
     Storm storm;
-    // A server busy with another client's hundreds of meters may fail a connection: a few
-    // tries, a second apart.
-    for (int tries = 5; tries > 0; --tries) {
+    // A server busy with another client's hundreds of meters may fail a connection: tries a
+    // second apart, for half a minute.
+    for (int tries = 30; tries > 0; --tries) {
         storm.context = pa_context_new(pa_mainloop_get_api(loop), "bench-volume-storm");
         pa_context_connect(storm.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
         while (PA_CONTEXT_IS_GOOD(pa_context_get_state(storm.context)) &&
