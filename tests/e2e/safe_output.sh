@@ -3,7 +3,9 @@
 # settings file is refused first. Then a steady level played into the safe sink is recorded from
 # the real sink while pactl, wpctl and pw-cli set the safe sink's volume and mute. It starts at
 # the real sink's level, with the real sink at 0 dB; the first sound fades in; no 100 ms rises
-# faster than the rise (+5 %), however it was set; nothing is heard above the ceiling, and a
+# faster than the rise, however it was set (give or take a buffer of 256 frames the recorder
+# drops between two windows, which brings the later one 5.3 ms closer: 5.6 % faster on the
+# page than in the air); nothing is heard above the ceiling, and a
 # setting above it reads the ceiling; a fall is at once; an un-mute rises from silence. Ended by
 # SIGTERM, it leaves the real sink at the level heard and hands the stream back, never louder.
 # Usage: tests/e2e/safe_output.sh SAFE_OUTPUT
@@ -126,8 +128,8 @@ check_that "and the stream back in it" \
 figures=$(heard "$SESSION_DIR/heard.wav" "$reference" "$handed_back")
 check_that "the first sound fades in from silence: $(value first "$figures") dB" \
     below "$(value first "$figures")" -50
-check_that "no 100 ms rises faster than 10 dB/s and 5 %: $(value fastest "$figures")" \
-    below "$(value fastest "$figures")" 10.5
+check_that "no 100 ms rises faster than 10 dB/s and one recorder buffer: $(value fastest "$figures")" \
+    below "$(value fastest "$figures")" 10.6
 check_that "nothing is heard above the ceiling: $(value loudest "$figures") dB" \
     below "$(value loudest "$figures")" -5.9
 check_that "a fall is heard within 10 ms: $(value slowest_fall "$figures") ms" \
