@@ -11,11 +11,13 @@ constexpr double fallPerSecond = 20;
 constexpr std::chrono::milliseconds holdFor{1500};
 // A peak stands until the next is due before it falls, so that a steady sound shows a steady
 // bar, which the window need not draw again. The sources tell peaks at their own pace: every
-// 40 ms, or in bursts as the sound server's cycles deliver them (up to 400 ms apart was seen
-// with streams of large buffers); so a peak stands as long as the longest of the last gaps,
-// and a little more for a late one, within bounds. A longer gap is a pause in the sound, and
-// says nothing of the pace.
-constexpr std::chrono::milliseconds leastStand{60}, mostStand{500}, lateness{20};
+// 40 ms, or in bursts as the sound server delivers them: for streams of large buffers, a dozen
+// at once and then nothing for 300 ms to a second. So a peak stands as long as the longest gap
+// of the last several seconds, and a little more for a late one, within bounds: a few bursts
+// alone would forget the longest gaps, and the bar would fall between bursts of a steady tone.
+// A longer gap is a pause in the sound, and says nothing of the pace.
+constexpr std::chrono::milliseconds leastStand{60}, mostStand{1200}, lateness{50};
+constexpr std::chrono::seconds gapSpan{5};
 constexpr double sameLevelDb = 0.05;
 
 double Fallen(double level, PeakMeter::Clock::duration since) {
@@ -31,10 +33,15 @@ void PeakMeter::peak(double dbfs, Clock::time_point now) {
     const double level = std::max(Floor, dbfs);
     if (level >= 0) m_clipped = true;
     if (const auto gap = now - m_toldAt; now > m_toldAt && gap < mostStand) {
-        m_gaps[m_nextGap] = gap;
-        m_nextGap = (m_nextGap + 1) % m_gaps.size();
-        const Clock::duration longest = *std::max_element(m_gaps.begin(), m_gaps.end());
-        m_stand = std::clamp<Clock::duration>(longest + lateness, leastStand, mostStand);
+        // The longest gaps of this span and of the one before: a window of one to two spans.
+        if (now - m_gapsFrom >= gapSpan) {
+            m_longestGapBefore = now - m_gapsFrom < 2 * gapSpan ? m_longestGap : Clock::duration{};
+            m_longestGap = {};
+            m_gapsFrom = now;
+        }
+        m_longestGap = std::max(m_longestGap, gap);
+        m_stand = std::clamp<Clock::duration>(std::max(m_longestGap, m_longestGapBefore) + lateness,
+                                              leastStand, mostStand);
     }
     m_toldAt = now;
     // A quieter peak lets the bar fall on as it was; one that is as loud, but for less than the

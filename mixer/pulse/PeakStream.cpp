@@ -45,10 +45,11 @@ void PeakStream::OnRead(pa_stream*, std::size_t, void* self) {
 void PeakStream::read() {
     float highest = 0;
     bool heard = false;
-    while (pa_stream_readable_size(m_stream) > 0) {
-        const void* data = nullptr;
-        std::size_t length = 0;
-        if (pa_stream_peek(m_stream, &data, &length) < 0 || length == 0) break;
+    // Peek until it gives nothing: every call into the library checks for a fork, a system
+    // call each, and a meter reads dozens of times a second.
+    const void* data = nullptr;
+    std::size_t length = 0;
+    while (pa_stream_peek(m_stream, &data, &length) == 0 && length > 0) {
         // A hole has no data, only its length to drop.
         if (data) {
             const auto* peaks = static_cast<const float*>(data);

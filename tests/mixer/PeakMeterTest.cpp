@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "mixer/PeakMeter.h"
 
@@ -37,26 +38,42 @@ TEST(PeakMeter, APeakShowsAtOnceAndFallsBackAt20DbASecond) {
 
 // Peaks of a steady sound, at a source's pace, some a little late and some gaps half as long
 // again: once the pace is known from the first few, the bar stands still, and the window is
-// told nothing new; once they stop it falls, within half a second.
+// told nothing new; once they stop it falls, within the longest gap and a little more.
 TEST(PeakMeter, ASteadySoundShowsASteadyBarAtTheSourcesPace) {
-    // Every 40 ms; and several at once each 170 ms cycle of a sound server, told as one.
-    for (const auto Pace : {40ms, 170ms}) {
+    struct Source {
+        const char* name;
+        std::chrono::milliseconds pace;
+        int burst;  // peaks told together, a sound server's cycle (21 ms) apart
+    };
+    const Source Sources[] = {
+        {"every 40 ms", 40ms, 1},
+        {"several at once each 170 ms cycle, told as one", 170ms, 1},
+        // As a sound server delivers the peaks of a stream of a long buffer: a dozen, then
+        // nothing for up to a second, bursts that a count of the last gaps soon forgets.
+        {"bursts of twelve up to a second apart", 700ms, 12},
+    };
+    for (const Source& Source : Sources) {
         PeakMeter Meter;
         Meter.peak(-20, Start);
         const PeakMeter::Reading First = Meter.reading(Start);
-        auto At = Start;
+        // Gaps in tenths of the pace: some late, some bursts at half the pace, as a server's
+        // cycles vary; the longest comes first, with the learning.
+        const int Gaps[] = {14, 10, 5, 12, 8, 11, 10};
+        auto At = Start, Burst = Start;
         for (int Count = 1; Count <= 50; ++Count) {
-            // Some late, and some of the bursts at half the pace, as a server's cycles vary.
-            const auto Next = Start + Count * Pace + (Count % 3 == 0 ? 15ms : 0ms) -
-                              (Count % 5 == 0 ? Pace / 2 : 0ms);
-            if (Count > 6) {
-                EXPECT_EQ(Meter.reading(Next - 1ms), First)
-                    << Pace.count() << " ms, peak " << Count;
+            Burst += Source.pace * Gaps[static_cast<std::size_t>(Count - 1) % std::size(Gaps)] / 10;
+            for (int InBurst = 0; InBurst < Source.burst; ++InBurst) {
+                const auto Told = Burst + InBurst * 21ms;
+                if (Count > 1) {
+                    EXPECT_EQ(Meter.reading(Told - 1ms), First)
+                        << Source.name << ", peak " << Count << "." << InBurst;
+                }
+                // As a real tone's peaks are: the same but in their fourth decimal.
+                Meter.peak(Count % 2 ? -20.0003 : -19.9998, At = Told);
             }
-            // As a real tone's peaks are: the same but in their fourth decimal.
-            Meter.peak(Count % 2 ? -20.0003 : -19.9998, At = Next);
         }
-        EXPECT_LE(Meter.reading(At + 600ms).shown, -22) << Pace.count();
+        const auto LongestGap = Source.pace * 14 / 10;
+        EXPECT_LE(Meter.reading(At + LongestGap + 200ms).shown, -22) << Source.name;
     }
 }
 

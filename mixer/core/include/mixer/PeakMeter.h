@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cmath>
-#include <cstddef>
 
 namespace mixer {
 
@@ -45,8 +43,8 @@ class PeakMeter {
     Clock::time_point m_fallsAt{};
     Clock::duration m_stand = std::chrono::milliseconds(60);  // how long a peak stands
     Clock::time_point m_toldAt{};                             // when the last peak was told
-    std::array<Clock::duration, 16> m_gaps{};                 // the last gaps between peaks
-    std::size_t m_nextGap = 0;
+    Clock::time_point m_gapsFrom{};                           // the start of this span of gaps
+    Clock::duration m_longestGap{}, m_longestGapBefore{};     // of this span, of the one before
     double m_held = Floor;
     Clock::time_point m_heldAt{};
     bool m_clipped = false;
