@@ -38,18 +38,18 @@ PeakStream::~PeakStream() {
     pa_stream_unref(m_stream);
 }
 
-void PeakStream::OnRead(pa_stream*, std::size_t, void* self) {
-    static_cast<PeakStream*>(self)->read();
+void PeakStream::OnRead(pa_stream*, std::size_t readable, void* self) {
+    static_cast<PeakStream*>(self)->read(readable);
 }
 
-void PeakStream::read() {
+// Only what the library says is there: every call into it checks for a fork, a system call each,
+// and a meter reads dozens of times a second.
+void PeakStream::read(std::size_t readable) {
     float highest = 0;
     bool heard = false;
-    // Peek until it gives nothing: every call into the library checks for a fork, a system
-    // call each, and a meter reads dozens of times a second.
     const void* data = nullptr;
     std::size_t length = 0;
-    while (pa_stream_peek(m_stream, &data, &length) == 0 && length > 0) {
+    while (readable > 0 && pa_stream_peek(m_stream, &data, &length) == 0 && length > 0) {
         // A hole has no data, only its length to drop.
         if (data) {
             const auto* peaks = static_cast<const float*>(data);
@@ -58,6 +58,7 @@ void PeakStream::read() {
             heard = true;
         }
         pa_stream_drop(m_stream);
+        readable -= std::min(readable, length);
     }
     if (heard) m_peak(highest > 0 ? 20 * std::log10(static_cast<double>(highest)) : -INFINITY);
 }

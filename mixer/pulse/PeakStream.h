@@ -26,7 +26,7 @@ class PeakStream {
 
   private:
     static void OnRead(pa_stream* stream, std::size_t length, void* self);
-    void read();
+    void read(std::size_t readable);
 
     pa_stream* m_stream = nullptr;
     std::uint32_t m_monitor;

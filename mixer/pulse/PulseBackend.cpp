@@ -35,17 +35,13 @@ constexpr unsigned longestBackoffMs = 2000;
 }  // namespace
 
 PulseBackend::PulseBackend(BackendListener& listener, std::string server, Loop loop)
-    : m_listener(listener),
-      m_server(std::move(server)),
-      m_loopState(loop),
-      m_loop(pa_glib_mainloop_new(nullptr)) {}
+    : m_listener(listener), m_server(std::move(server)), m_loopState(loop) {}
 
 PulseBackend::~PulseBackend() {
     if (m_retry) g_source_remove(m_retry);
     // The peak streams first: they speak through the context and its loop.
     m_devices.clear();
     disconnect();
-    pa_glib_mainloop_free(m_loop);
 }
 
 bool PulseBackend::LoopRuns(const std::function<void()>& iterateOnce) {
@@ -75,7 +71,7 @@ void PulseBackend::start() {
 }
 
 void PulseBackend::connect() {
-    m_context = pa_context_new(pa_glib_mainloop_get_api(m_loop), "tarvello-mixer");
+    m_context = pa_context_new(m_loop.api(), "tarvello-mixer");
     pa_context_set_state_callback(m_context, &PulseBackend::OnState, this);
     pa_context_set_subscribe_callback(m_context, &PulseBackend::OnEvent, this);
     if (pa_context_connect(m_context, m_server.empty() ? nullptr : m_server.c_str(),

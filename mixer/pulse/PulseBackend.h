@@ -1,7 +1,6 @@
 #pragma once
 
 #include <pulse/context.h>
-#include <pulse/glib-mainloop.h>
 #include <pulse/introspect.h>
 #include <pulse/subscribe.h>
 
@@ -13,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "GlibLoop.h"
 #include "PeakStream.h"
 #include "mixer/Backend.h"
 
@@ -86,7 +86,7 @@ class PulseBackend final : public Backend {
     BackendListener& m_listener;
     std::string m_server;
     Loop m_loopState;
-    pa_glib_mainloop* m_loop;
+    GlibLoop m_loop;
     pa_context* m_context = nullptr;
     std::map<std::string, Device> m_devices;
     // The sets not yet answered, oldest first, as the server answers them: a level's, by its
