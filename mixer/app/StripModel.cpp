@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "StripProfile.h"
 #include "mixer/Printable.h"
@@ -164,7 +166,7 @@ void StripModel::stripRemoved() {
 void StripModel::stripChanged(int row, unsigned changes) {
     if (changes & PeakChanged) {
         m_metersDue = true;
-        meterPassWanted();
+        meterPassWanted({});
     }
     changes &= ~static_cast<unsigned>(PeakChanged);
     if (changes == 0) return;
@@ -202,11 +204,15 @@ void StripModel::flushChanges() {
     }
 }
 
-// At once when the last pass is long enough ago, else when it will be.
-void StripModel::meterPassWanted() {
-    if (m_meterTimer.isActive()) return;
+// After that long, or when the last pass is long enough ago; a pass already due sooner stays,
+// and asks again for what is still to come.
+void StripModel::meterPassWanted(std::chrono::steady_clock::duration after) {
     const qint64 since = m_metersTold.isValid() ? m_metersTold.elapsed() : meterIntervalMs;
-    m_meterTimer.start(static_cast<int>(std::max<qint64>(0, meterIntervalMs - since)));
+    const auto afterMs =
+        static_cast<qint64>(std::chrono::ceil<std::chrono::milliseconds>(after).count());
+    const qint64 wanted = std::max({qint64{0}, meterIntervalMs - since, afterMs});
+    if (m_meterTimer.isActive() && m_meterTimer.remainingTime() <= wanted) return;
+    m_meterTimer.start(static_cast<int>(std::min<qint64>(wanted, std::numeric_limits<int>::max())));
 }
 
 void StripModel::nextMeterPass() {

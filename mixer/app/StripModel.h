@@ -91,7 +91,7 @@ class StripModel final : public QAbstractListModel, private ConsoleView {
     void connectionsChanged() override;
     void hiddenChanged() override;
     void frameWanted() override;
-    void meterPassWanted() override;
+    void meterPassWanted(std::chrono::steady_clock::duration after) override;
 
     void nextFrame();
     void flushChanges();

@@ -218,16 +218,17 @@ void Console::nextFrame() {
     }
 }
 
-// A meter falls back pass by pass until it rests.
+// A meter falls back pass by pass until it rests; one that stands asks for no pass before it
+// falls, nor one that rests at all.
 void Console::nextMeterPass() {
     const Clock::time_point now = m_clock();
-    bool falling = false;
+    Clock::time_point next = Clock::time_point::max();
     for (std::size_t row = 0; row < m_strips.size(); ++row) {
-        if (!m_strips[row].meter.isFalling(now)) continue;
-        tellMeter(static_cast<int>(row), now);
-        falling = true;
+        const Clock::time_point moves = m_strips[row].meter.movesAt(now);
+        if (moves <= now) tellMeter(static_cast<int>(row), now);
+        next = std::min(next, moves);
     }
-    if (falling) m_view.meterPassWanted();
+    if (next != Clock::time_point::max()) m_view.meterPassWanted(next - now);
 }
 
 void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
@@ -240,7 +241,8 @@ void Console::devicePeak(const std::string& key, double dbfs, bool standing) {
     else
         meter.peak(dbfs, now);
     tellMeter(row, now);
-    if (meter.isFalling(now)) m_view.meterPassWanted();
+    if (const Clock::time_point moves = meter.movesAt(now); moves != Clock::time_point::max())
+        m_view.meterPassWanted(moves - now);
 }
 
 // Only what the window would show differently: a steady sound's peaks change nothing there.

@@ -78,9 +78,13 @@ double PeakMeter::held(Clock::time_point now) const {
     return std::max(Fallen(m_held, now - m_heldAt - holdFor), shown(now));
 }
 
-bool PeakMeter::isFalling(Clock::time_point now) const {
-    return Fallen(m_level, now - m_fallsAt) > m_rest ||
-           (now - m_heldAt > holdFor ? Fallen(m_held, now - m_heldAt - holdFor) : m_held) > m_rest;
+PeakMeter::Clock::time_point PeakMeter::movesAt(Clock::time_point now) const {
+    // Each part stands until its time, falls from then on, and rests once it is down.
+    const auto part = [now, this](double level, Clock::time_point from) {
+        if (Fallen(level, now - from) <= m_rest) return Clock::time_point::max();
+        return std::max(now, from);
+    };
+    return std::min(part(m_level, m_fallsAt), part(m_held, m_heldAt + holdFor));
 }
 
 PeakMeter::Reading PeakMeter::reading(Clock::time_point now) const {

@@ -49,13 +49,17 @@ struct Told final : mixer::ConsoleView {
     void connectionsChanged() override { Heard.emplace_back("connections"); }
     void hiddenChanged() override { Heard.emplace_back("hidden"); }
     void frameWanted() override { ++FramesWanted; }
-    void meterPassWanted() override { ++MeterPassesWanted; }
+    void meterPassWanted(std::chrono::steady_clock::duration After) override {
+        ++MeterPassesWanted;
+        MeterPassAfter = After;
+    }
     std::vector<std::string> Taken() { return std::exchange(Heard, {}); }
 
     std::vector<std::string> Heard;
     std::vector<int> Changed;
     int FramesWanted = 0;
     int MeterPassesWanted = 0;
+    std::chrono::steady_clock::duration MeterPassAfter{};
 };
 
 mixer::DeviceState Device(mixer::ChannelSettings::Kind Kind, std::uint64_t Order,
@@ -381,7 +385,8 @@ TEST(Console, MuteIsAtOnceAndAnUnmuteRisesFromSilenceToWhereItWas) {
 }
 
 // A falling meter is told pass by pass at the meters' own pace, until it rests, and asks for
-// no frame: a frame is for the sets and rises that wait for one.
+// no frame: a frame is for the sets and rises that wait for one. One that stands asks for no
+// pass before it falls: a steady sound's meters wake the window for nothing.
 TEST(Console, AFallingMeterAsksForMeterPassesUntilItRests) {
     ConsoleRig Rig;
     Rig.Server().devicePresent(Device(Kind::Sink, 1, "Stage", -20));
@@ -390,15 +395,16 @@ TEST(Console, AFallingMeterAsksForMeterPassesUntilItRests) {
     Rig.Server().devicePeak("Stage#1", -12);
     EXPECT_EQ(Rig.View.Changed, std::vector<int>{0});
     EXPECT_EQ(Rig.View.MeterPassesWanted, 1);
+    EXPECT_EQ(Rig.View.MeterPassAfter, 60ms);  // its stand
     int Passes = 0;
     for (; Rig.View.MeterPassesWanted > 0 && Passes < 1000; ++Passes) {
         Rig.View.MeterPassesWanted = 0;
-        Rig.Now += 40ms;
+        Rig.Now += std::max<std::chrono::steady_clock::duration>(40ms, Rig.View.MeterPassAfter);
         Rig.Strips.nextMeterPass();
     }
     EXPECT_EQ(Rig.Strips.meterLevel(0), mixer::PeakMeter::Floor);
-    // The peak held 1.5 s at -12, then falling at 20 dB/s down to the floor, -90: 5.4 s, a pass
-    // each 40 ms.
+    // Standing 60 ms, then falling at 20 dB/s down to the floor, -90, under the peak held 1.5 s
+    // at -12 that falls on after it: 5.4 s in all, a pass each 40 ms.
     EXPECT_GE(Passes, 132);
     EXPECT_LE(Passes, 138);
     EXPECT_EQ(Rig.View.FramesWanted, 0);

@@ -15,15 +15,17 @@ using namespace std::chrono_literals;
 using mixer::PeakMeter;
 
 const PeakMeter::Clock::time_point Start{100s};
+const PeakMeter::Clock::time_point Rests = PeakMeter::Clock::time_point::max();
 
 TEST(PeakMeter, APeakShowsAtOnceAndFallsBackAt20DbASecond) {
     PeakMeter Meter;
     EXPECT_EQ(Meter.shown(Start), PeakMeter::Floor);
-    EXPECT_FALSE(Meter.isFalling(Start));
+    EXPECT_EQ(Meter.movesAt(Start), Rests);
     Meter.peak(-12, Start);
     EXPECT_DOUBLE_EQ(Meter.shown(Start), -12);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 60ms), -12);
-    EXPECT_TRUE(Meter.isFalling(Start + 30ms));  // about to
+    EXPECT_EQ(Meter.movesAt(Start + 30ms), Start + 60ms);  // at the end of its stand
+    EXPECT_EQ(Meter.movesAt(Start + 100ms), Start + 100ms);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 560ms), -22);
     // A lower peak while it falls changes nothing; a higher one shows at once.
     Meter.peak(-30, Start + 160ms);
@@ -33,7 +35,7 @@ TEST(PeakMeter, APeakShowsAtOnceAndFallsBackAt20DbASecond) {
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 600ms), -6);
     // Down to the floor, where it rests.
     EXPECT_EQ(Meter.shown(Start + 10s), PeakMeter::Floor);
-    EXPECT_FALSE(Meter.isFalling(Start + 10s));
+    EXPECT_EQ(Meter.movesAt(Start + 10s), Rests);
 }
 
 // Peaks of a steady sound, at a source's pace, some a little late and some gaps half as long
@@ -86,7 +88,8 @@ TEST(PeakMeter, TheHighestPeakIsHeldForASecondAndAHalfThenFollowsTheMeterDown) {
     // Never below what the meter shows.
     Meter.peak(-8, Start + 2s);
     EXPECT_DOUBLE_EQ(Meter.held(Start + 2s), -8);
-    EXPECT_TRUE(Meter.isFalling(Start + 3s));
+    // It stands as long as the longest gap between its peaks, a second, and a little more.
+    EXPECT_EQ(Meter.movesAt(Start + 3s), Start + 3050ms);
 }
 
 TEST(PeakMeter, APeakAtFullScaleMarksItClippedUntilCleared) {
@@ -114,11 +117,11 @@ TEST(PeakMeter, ALevelToldIsWhereTheMeterRests) {
     Meter.level(-16, Start + 160ms);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 160ms), -5);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 5s), -16);
-    EXPECT_FALSE(Meter.isFalling(Start + 5s));
+    EXPECT_EQ(Meter.movesAt(Start + 5s), Rests);
     Meter.level(-40, Start + 5s);
-    EXPECT_TRUE(Meter.isFalling(Start + 5s));
+    EXPECT_EQ(Meter.movesAt(Start + 5s), Start + 5s);
     EXPECT_DOUBLE_EQ(Meter.shown(Start + 10s), -40);
-    EXPECT_FALSE(Meter.isFalling(Start + 10s));
+    EXPECT_EQ(Meter.movesAt(Start + 10s), Rests);
 }
 
 TEST(PeakMeter, NothingThatIsNoPeakMovesIt) {

@@ -40,8 +40,9 @@ class ConsoleView {
     virtual void hiddenChanged() = 0;
     // A set of a channel's own waits: call Console::nextFrame a frame from now.
     virtual void frameWanted() = 0;
-    // A meter falls: call Console::nextMeterPass at the meters' own pace, slower than frames.
-    virtual void meterPassWanted() = 0;
+    // A meter moves After from now: call Console::nextMeterPass then, or at the meters' own
+    // pace if that is later, slower than frames.
+    virtual void meterPassWanted(std::chrono::steady_clock::duration after) = 0;
 
   protected:
     ~ConsoleView() = default;
@@ -133,7 +134,8 @@ class Console {
     // The frame the view was asked for: the sets that waited for it go, and an un-mute's
     // rise goes on.
     void nextFrame();
-    // The meters' pass the view was asked for: the meters that fall are told again.
+    // The meters' pass the view was asked for: the meters that fall are told again, and the
+    // next pass asked for.
     void nextMeterPass();
 
   private:

@@ -23,8 +23,9 @@ class PeakMeter {
     // The level shown and the peak held, at Now.
     double shown(Clock::time_point now) const;
     double held(Clock::time_point now) const;
-    // Whether it still falls at Now, or is about to, so that a window must look again.
-    bool isFalling(Clock::time_point now) const;
+    // When, from Now on, it moves with no new peak, so that a window must look again: Now while
+    // it falls, the end of its stand or hold before, and the time point's max at rest.
+    Clock::time_point movesAt(Clock::time_point now) const;
     // What a window shows at Now: the level and the held peak to 0.1 dB, and the clip mark.
     struct Reading {
         double shown = Floor, held = Floor;
