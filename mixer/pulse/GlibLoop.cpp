@@ -57,6 +57,8 @@ pa_io_event_flags_t FlagsOf(gushort events) {
     return static_cast<pa_io_event_flags_t>(flags);
 }
 
+constexpr int drainRounds = 8;
+
 gint64 MicrosecondsOf(const struct timeval& at) {
     return static_cast<gint64>(at.tv_sec) * G_USEC_PER_SEC + at.tv_usec;
 }
@@ -179,20 +181,38 @@ gboolean GlibLoop::Dispatch(GSource* source, GSourceFunc, gpointer) {
         const struct timeval at = TimevalOf(event.at);
         event.callback(api, &event, &at, event.userdata);
     });
+    // A message of the server's is two reads, and its socket often has several waiting: read on
+    // while there is more, a few times, before the rest of the loop has its turn.
+    for (int round = 0; round < drainRounds && loop.dispatchIo() && loop.pollAgain(); ++round) {
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+bool GlibLoop::dispatchIo() {
     // What each descriptor's poll found, taken first: the library frees a socket's event and
     // makes a new one at every read, and the new one waits for the next poll.
     std::vector<gushort> found;
-    for (const auto& watch : loop.m_watches) found.push_back(std::exchange(watch->poll.revents, 0));
-    const std::size_t before = loop.m_io.size();
-    for (std::size_t at = 0; at < before && at < loop.m_io.size(); ++at) {
-        pa_io_event& event = *loop.m_io[at];
+    for (const auto& watch : m_watches) found.push_back(std::exchange(watch->poll.revents, 0));
+    bool called = false;
+    const std::size_t before = m_io.size();
+    for (std::size_t at = 0; at < before && at < m_io.size(); ++at) {
+        pa_io_event& event = *m_io[at];
         if (event.freed) continue;
-        const gushort ready =
-            found[loop.indexOf(event.watch)] & (event.events | G_IO_HUP | G_IO_ERR);
-        if (ready)
-            event.callback(api, &event, event.watch->poll.fd, FlagsOf(ready), event.userdata);
+        const gushort ready = found[indexOf(event.watch)] & (event.events | G_IO_HUP | G_IO_ERR);
+        if (!ready) continue;
+        event.callback(&m_api, &event, event.watch->poll.fd, FlagsOf(ready), event.userdata);
+        called = true;
     }
-    return G_SOURCE_CONTINUE;
+    return called;
+}
+
+bool GlibLoop::pollAgain() {
+    std::vector<GPollFD> polls;
+    for (const auto& watch : m_watches) polls.push_back(watch->poll);
+    if (g_poll(polls.data(), static_cast<guint>(polls.size()), 0) <= 0) return false;
+    for (std::size_t at = 0; at < polls.size(); ++at)
+        m_watches[at]->poll.revents = polls[at].revents;
+    return ioReady();
 }
 
 gint64 GlibLoop::nextTime() const {

@@ -59,6 +59,10 @@ class GlibLoop {
     gint64 nextTime() const;
     bool deferDue() const;
     bool ioReady() const;
+    // Calls the events whose descriptors are ready; whether any was.
+    bool dispatchIo();
+    // Looks again, not waiting; whether any descriptor is ready.
+    bool pollAgain();
     std::size_t indexOf(const Watch* watch) const;
     void watchFor(Watch& watch);
     // Events freed are forgotten between passes, never under a callback that may still hold one.

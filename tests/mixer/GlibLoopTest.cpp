@@ -85,6 +85,12 @@ TEST(GlibLoop, ASocketsEventMadeAgainAtEveryReadGoesOnReading) {
         // The freed event's destroy callback comes at the next pass, after its own callback.
         EXPECT_EQ(Events.taken(), (Said{"read", "destroyed"})) << message;
     }
+    // Several waiting are read in one pass of the loop, not a pass each.
+    for (int message = 0; message < 3; ++message) Socket.send();
+    g_main_context_iteration(nullptr, FALSE);
+    EXPECT_EQ(Events.taken(), (Said{"read", "read", "read"}));
+    RunPending();
+    EXPECT_EQ(Events.taken(), (Said{"destroyed", "destroyed", "destroyed"}));
     // Not waited on, a readable socket calls nothing.
     Loop.api()->io_enable(Client.event, PA_IO_EVENT_NULL);
     Socket.send();
