@@ -16,7 +16,7 @@
 namespace {
 
 // Whatever is due now, and nothing that waits.
-void RunPending() {
+void RunWhatIsDue() {
     for (int pass = 0; pass < 100 && g_main_context_iteration(nullptr, FALSE); ++pass) {
     }
 }
@@ -72,16 +72,17 @@ struct Reader {
 };
 
 TEST(GlibLoop, ASocketsEventMadeAgainAtEveryReadGoesOnReading) {
-    mixer::GlibLoop Loop;
-    Pipe Socket;
+    // What the loop's end still tells outlives it.
     Heard Events;
+    Pipe Socket;
+    mixer::GlibLoop Loop;
     Reader Client{Loop.api(), Socket, Events};
     Client.wait();
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{});
     for (int message = 0; message < 3; ++message) {
         Socket.send();
-        RunPending();
+        RunWhatIsDue();
         // The freed event's destroy callback comes at the next pass, after its own callback.
         EXPECT_EQ(Events.taken(), (Said{"read", "destroyed"})) << message;
     }
@@ -89,22 +90,22 @@ TEST(GlibLoop, ASocketsEventMadeAgainAtEveryReadGoesOnReading) {
     for (int message = 0; message < 3; ++message) Socket.send();
     g_main_context_iteration(nullptr, FALSE);
     EXPECT_EQ(Events.taken(), (Said{"read", "read", "read"}));
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), (Said{"destroyed", "destroyed", "destroyed"}));
     // Not waited on, a readable socket calls nothing.
     Loop.api()->io_enable(Client.event, PA_IO_EVENT_NULL);
     Socket.send();
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{});
     Loop.api()->io_enable(Client.event, PA_IO_EVENT_INPUT);
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), (Said{"read", "destroyed"}));
 }
 
 TEST(GlibLoop, ATimeComesOnceOnTheWallClockUntilSetAgain) {
+    Heard Events;
     mixer::GlibLoop Loop;
     pa_mainloop_api* Api = Loop.api();
-    Heard Events;
     struct timeval At {};
     pa_timeval_add(pa_gettimeofday(&At), 30 * PA_USEC_PER_MSEC);
     pa_time_event* Time = Api->time_new(
@@ -113,7 +114,7 @@ TEST(GlibLoop, ATimeComesOnceOnTheWallClockUntilSetAgain) {
             Heard::Said(heard, "time");
         },
         &Events);
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{});  // not yet
     const gint64 Start = g_get_monotonic_time();
     while (Events.said.empty() && g_get_monotonic_time() - Start < G_USEC_PER_SEC)
@@ -121,21 +122,21 @@ TEST(GlibLoop, ATimeComesOnceOnTheWallClockUntilSetAgain) {
     EXPECT_EQ(Events.taken(), Said{"time"});
     struct timeval Now {};
     EXPECT_GE(pa_timeval_cmp(pa_gettimeofday(&Now), &At), 0);
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{});  // once
     Api->time_restart(Time, pa_gettimeofday(&At));
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{"time"});
     Api->time_restart(Time, pa_gettimeofday(&At));
     Api->time_restart(Time, nullptr);
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{});
 }
 
 TEST(GlibLoop, DeferredWorkRunsAtEveryPassWhileEnabledAndFreedWorkNever) {
+    Heard Events;
     mixer::GlibLoop Loop;
     pa_mainloop_api* Api = Loop.api();
-    Heard Events;
     pa_defer_event* Work = Api->defer_new(
         Api,
         [](pa_mainloop_api* api, pa_defer_event* work, void* heard) {
@@ -147,11 +148,11 @@ TEST(GlibLoop, DeferredWorkRunsAtEveryPassWhileEnabledAndFreedWorkNever) {
     Api->defer_set_destroy(Work, [](pa_mainloop_api*, pa_defer_event*, void* heard) {
         Heard::Said(heard, "destroyed");
     });
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{"work"});
     Api->defer_enable(Work, 1);
     Api->defer_free(Work);
-    RunPending();
+    RunWhatIsDue();
     EXPECT_EQ(Events.taken(), Said{"destroyed"});
 }
 
