@@ -205,8 +205,10 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     streams.start(QString::fromLocal8Bit(argv[3]), {QString::number(count), QStringLiteral("30")});
-    if (!WaitFor([&] { return strips.rowCount() == sinks + count; }, 20'000)) {
-        std::fprintf(stderr, "%d of %d strips showed\n", strips.rowCount() - sinks, count);
+    // Past the most strips a panel shows, the rest are counted at the row's end.
+    const auto told = [&] { return strips.rowCount() + strips.hiddenCount() - sinks; };
+    if (!WaitFor([&] { return told() == count; }, 20'000)) {
+        std::fprintf(stderr, "%d of %d streams told\n", told(), count);
         return 1;
     }
     const int framesThen = frames;
