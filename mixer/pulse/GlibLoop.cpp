@@ -142,6 +142,10 @@ GlibLoop::~GlibLoop() {
 
 gboolean GlibLoop::Prepare(GSource* source, gint* timeout) {
     GlibLoop& loop = *reinterpret_cast<Source*>(source)->loop;
+    if (loop.m_dispatching) {
+        *timeout = -1;
+        return FALSE;
+    }
     if (loop.m_freed) loop.forgetFreed();
     if (loop.deferDue()) {
         *timeout = 0;
@@ -164,11 +168,13 @@ gboolean GlibLoop::Prepare(GSource* source, gint* timeout) {
 
 gboolean GlibLoop::Check(GSource* source) {
     const GlibLoop& loop = *reinterpret_cast<Source*>(source)->loop;
-    return loop.deferDue() || loop.nextTime() <= Now() || loop.ioReady();
+    return !loop.m_dispatching && (loop.deferDue() || loop.nextTime() <= Now() || loop.ioReady());
 }
 
 gboolean GlibLoop::Dispatch(GSource* source, GSourceFunc, gpointer) {
     GlibLoop& loop = *reinterpret_cast<Source*>(source)->loop;
+    if (loop.m_dispatching) return G_SOURCE_CONTINUE;
+    loop.block(true);
     pa_mainloop_api* api = &loop.m_api;
     EachLive(loop.m_defers, [api](pa_defer_event& event) {
         if (event.enabled) event.callback(api, &event, event.userdata);
@@ -185,7 +191,13 @@ gboolean GlibLoop::Dispatch(GSource* source, GSourceFunc, gpointer) {
     // while there is more, a few times, before the rest of the loop has its turn.
     for (int round = 0; round < drainRounds && loop.dispatchIo() && loop.pollAgain(); ++round) {
     }
+    loop.block(false);
     return G_SOURCE_CONTINUE;
+}
+
+void GlibLoop::block(bool blocked) {
+    m_dispatching = blocked;
+    for (const auto& watch : m_watches) watch->poll.events = blocked ? 0 : watch->wanted;
 }
 
 bool GlibLoop::dispatchIo() {
@@ -208,7 +220,7 @@ bool GlibLoop::dispatchIo() {
 
 bool GlibLoop::pollAgain() {
     std::vector<GPollFD> polls;
-    for (const auto& watch : m_watches) polls.push_back(watch->poll);
+    for (const auto& watch : m_watches) polls.push_back(GPollFD{watch->poll.fd, watch->wanted, 0});
     if (g_poll(polls.data(), static_cast<guint>(polls.size()), 0) <= 0) return false;
     for (std::size_t at = 0; at < polls.size(); ++at)
         m_watches[at]->poll.revents = polls[at].revents;
@@ -229,7 +241,7 @@ bool GlibLoop::deferDue() const {
 
 bool GlibLoop::ioReady() const {
     return std::any_of(m_watches.begin(), m_watches.end(), [](const auto& watch) {
-        return (watch->poll.revents & (watch->poll.events | G_IO_HUP | G_IO_ERR)) != 0;
+        return (watch->poll.revents & (watch->wanted | G_IO_HUP | G_IO_ERR)) != 0;
     });
 }
 
@@ -244,7 +256,8 @@ void GlibLoop::watchFor(Watch& watch) {
     gushort events = 0;
     for (const auto& event : m_io)
         if (!event->freed && event->watch == &watch) events |= event->events;
-    watch.poll.events = events;
+    watch.wanted = events;
+    if (!m_dispatching) watch.poll.events = events;
 }
 
 void GlibLoop::forgetFreed() {
@@ -269,7 +282,7 @@ pa_io_event* GlibLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t e
                               [fd](const auto& each) { return each->poll.fd == fd; });
     if (watch == loop.m_watches.end()) {
         watch = loop.m_watches.insert(loop.m_watches.end(),
-                                      std::make_unique<Watch>(Watch{GPollFD{fd, 0, 0}}));
+                                      std::make_unique<Watch>(Watch{GPollFD{fd, 0, 0}, 0}));
         g_source_add_poll(loop.m_source, &(*watch)->poll);
     }
     pa_io_event& event = *loop.m_io.emplace_back(std::make_unique<pa_io_event>(

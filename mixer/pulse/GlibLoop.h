@@ -15,7 +15,8 @@ namespace mixer {
 // library stops and starts waiting on it, and GLib blocks the source while it runs, both of
 // which wake the loop up. A meter's peaks come dozens of times a second for every stream, so
 // here a wait changes only the events looked for, which GLib reads again at every pass, and
-// the source runs unblocked; its callbacks never run a loop of their own.
+// the source is never blocked: while its callbacks run, it looks for nothing and dispatches
+// nothing, so that a loop run inside one neither enters the library again nor spins.
 class GlibLoop {
   public:
     GlibLoop();
@@ -28,6 +29,7 @@ class GlibLoop {
     // A descriptor polled for the events that wait on it.
     struct Watch {
         GPollFD poll;
+        gushort wanted;  // what its events wait for; polled for, but not while dispatching
     };
 
   private:
@@ -65,6 +67,8 @@ class GlibLoop {
     bool pollAgain();
     std::size_t indexOf(const Watch* watch) const;
     void watchFor(Watch& watch);
+    // While its callbacks run the source is as GLib blocks one, without its wake-ups.
+    void block(bool blocked);
     // Events freed are forgotten between passes, never under a callback that may still hold one.
     void forgetFreed();
 
@@ -74,6 +78,7 @@ class GlibLoop {
     std::vector<std::unique_ptr<pa_io_event>> m_io;
     std::vector<std::unique_ptr<pa_time_event>> m_times;
     std::vector<std::unique_ptr<pa_defer_event>> m_defers;
+    bool m_dispatching = false;
     bool m_freed = false;
 };
 

@@ -102,6 +102,37 @@ TEST(GlibLoop, ASocketsEventMadeAgainAtEveryReadGoesOnReading) {
     EXPECT_EQ(Events.taken(), (Said{"read", "destroyed"}));
 }
 
+// A loop run inside a callback, as a modal dialog would: the library is not entered again,
+// and a socket it has not read yet makes that loop wait rather than spin.
+TEST(GlibLoop, ALoopRunInsideACallbackEntersNothingOfTheLibrary) {
+    Heard Events;
+    Pipe First, Second;
+    mixer::GlibLoop Loop;
+    pa_mainloop_api* Api = Loop.api();
+    struct Nested {
+        Heard& heard;
+        bool innerPassDispatched = true;
+    } Inner{Events};
+    Api->io_new(
+        Api, First.ends[0], PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* nested) {
+            auto& inner = *static_cast<Nested*>(nested);
+            char byte = 0;
+            EXPECT_EQ(read(fd, &byte, 1), 1);
+            Heard::Said(&inner.heard, "first");
+            inner.innerPassDispatched = g_main_context_iteration(nullptr, FALSE);
+        },
+        &Inner);
+    Reader Other{Api, Second, Events};
+    Other.wait();
+    First.send();
+    Second.send();
+    g_main_context_iteration(nullptr, FALSE);
+    EXPECT_FALSE(Inner.innerPassDispatched);
+    // Both read in the outer pass, one after the other.
+    EXPECT_EQ(Events.taken(), (Said{"first", "read"}));
+}
+
 TEST(GlibLoop, ATimeComesOnceOnTheWallClockUntilSetAgain) {
     Heard Events;
     mixer::GlibLoop Loop;
