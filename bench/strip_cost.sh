@@ -3,9 +3,10 @@
 # headless sound server, each program in turn round by round. For each COUNT of streams,
 # spread over two null sinks (one mixes 128 at most): the CPU each program spends per 1000
 # volume changes that another client makes for SECONDS and the server acknowledges, and its
-# peak memory, over ROUNDS rounds (one past 64 streams); at the last COUNT, the time from its start to its settled picture, each start in
-# an X server of its own. Prints "COUNT-NAME cpu-ms-per-1000-sets ... peak-rss-kb ..." and
-# "settled-NAME stable-frame-ms ..." lines, as bench_process and bench_stable_frame print them.
+# peak memory, over ROUNDS rounds (one past 64 streams); at the last COUNT, the time from its
+# start to its settled picture, each start in an X server of its own. Prints
+# "COUNT-NAME cpu-ms-per-1000-sets ... peak-rss-kb ..." and "settled-NAME stable-frame-ms ..."
+# lines, as bench_process and bench_stable_frame print them.
 # Usage: bench/strip_cost.sh BIN_DIR ROUNDS SECONDS COUNT...
 # Call it with DISPLAY set to an X server for the storms' windows.
 set -euo pipefail

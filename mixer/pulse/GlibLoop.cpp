@@ -203,14 +203,13 @@ void GlibLoop::block(bool blocked) {
 bool GlibLoop::dispatchIo() {
     // What each descriptor's poll found, taken first: the library frees a socket's event and
     // makes a new one at every read, and the new one waits for the next poll.
-    std::vector<gushort> found;
-    for (const auto& watch : m_watches) found.push_back(std::exchange(watch->poll.revents, 0));
+    for (const auto& watch : m_watches) watch->found = std::exchange(watch->poll.revents, 0);
     bool called = false;
     const std::size_t before = m_io.size();
     for (std::size_t at = 0; at < before && at < m_io.size(); ++at) {
         pa_io_event& event = *m_io[at];
         if (event.freed) continue;
-        const gushort ready = found[indexOf(event.watch)] & (event.events | G_IO_HUP | G_IO_ERR);
+        const gushort ready = event.watch->found & (event.events | G_IO_HUP | G_IO_ERR);
         if (!ready) continue;
         event.callback(&m_api, &event, event.watch->poll.fd, FlagsOf(ready), event.userdata);
         called = true;
@@ -245,12 +244,6 @@ bool GlibLoop::ioReady() const {
     });
 }
 
-std::size_t GlibLoop::indexOf(const Watch* watch) const {
-    const auto found = std::find_if(m_watches.begin(), m_watches.end(),
-                                    [watch](const auto& each) { return each.get() == watch; });
-    return static_cast<std::size_t>(found - m_watches.begin());
-}
-
 // What the poll looks for on a descriptor: all that its events wait for.
 void GlibLoop::watchFor(Watch& watch) {
     gushort events = 0;
@@ -282,7 +275,7 @@ pa_io_event* GlibLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t e
                               [fd](const auto& each) { return each->poll.fd == fd; });
     if (watch == loop.m_watches.end()) {
         watch = loop.m_watches.insert(loop.m_watches.end(),
-                                      std::make_unique<Watch>(Watch{GPollFD{fd, 0, 0}, 0}));
+                                      std::make_unique<Watch>(Watch{GPollFD{fd, 0, 0}, 0, 0}));
         g_source_add_poll(loop.m_source, &(*watch)->poll);
     }
     pa_io_event& event = *loop.m_io.emplace_back(std::make_unique<pa_io_event>(
@@ -299,8 +292,7 @@ void GlibLoop::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
 // Its descriptor stays polled until the next pass, where the library's next event for it
 // takes it over, as it does at every read, or it is let go.
 void GlibLoop::IoFree(pa_io_event* event) {
-    event->freed = true;
-    event->loop->m_freed = true;
+    Free(event);
     event->loop->watchFor(*event->watch);
 }
 

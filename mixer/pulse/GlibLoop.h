@@ -3,7 +3,6 @@
 #include <glib.h>
 #include <pulse/mainloop-api.h>
 
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -30,6 +29,7 @@ class GlibLoop {
     struct Watch {
         GPollFD poll;
         gushort wanted;  // what its events wait for; polled for, but not while dispatching
+        gushort found;   // what the poll found, as its events are called
     };
 
   private:
@@ -50,7 +50,7 @@ class GlibLoop {
                                     void* userdata);
     static void DeferEnable(pa_defer_event* event, int enabled);
     static void Quit(pa_mainloop_api*, int) {}
-    // The time and defer events' frees, and every kind's destroy callback.
+    // Every kind's free, and its destroy callback.
     template <typename Event>
     static void Free(Event* event);
     template <typename Event, typename Destroy>
@@ -65,7 +65,6 @@ class GlibLoop {
     bool dispatchIo();
     // Looks again, not waiting; whether any descriptor is ready.
     bool pollAgain();
-    std::size_t indexOf(const Watch* watch) const;
     void watchFor(Watch& watch);
     // While its callbacks run the source is as GLib blocks one, without its wake-ups.
     void block(bool blocked);
