@@ -111,7 +111,7 @@ const pw_stream_events ProtectedOutput::StreamEvents = [] {
     };
     all.process = [](void* data) {
         const auto* stream = static_cast<Stream*>(data);
-        if (stream->capture) stream->owner->process();
+        if (stream->capture) stream->owner->process(stream->stream);
     };
     return all;
 }();
@@ -570,7 +570,7 @@ void ProtectedOutput::finishEnd() {
     if (auto done = std::exchange(m_done, nullptr)) done();
 }
 
-void ProtectedOutput::process() {
+void ProtectedOutput::process(pw_stream* capture) {
     SharedLevels& shared = *m_levels;
     if (shared.schedulingPolicy.load(std::memory_order_relaxed) < 0) {
         int policy = 0;
@@ -578,7 +578,7 @@ void ProtectedOutput::process() {
         pthread_getschedparam(pthread_self(), &policy, &param);
         shared.schedulingPolicy.store(policy);
     }
-    pw_buffer* in = pw_stream_dequeue_buffer(m_capture->stream);
+    pw_buffer* in = pw_stream_dequeue_buffer(capture);
     if (!in) return;
     const std::size_t channels = m_ramps.size();
     const std::size_t stride = channels * sizeof(float);
@@ -638,7 +638,7 @@ void ProtectedOutput::process() {
         m_ramps[channel].apply(to + channel, frames, channels);
         shared.heardDb[channel].store(m_ramps[channel].heard(), std::memory_order_relaxed);
     }
-    pw_stream_queue_buffer(m_capture->stream, in);
+    pw_stream_queue_buffer(capture, in);
     if (out) {
         spa_data& target = out->buffer->datas[0];
         target.chunk->offset = 0;

@@ -87,7 +87,8 @@ class ProtectedOutput {
     void handBack();
     void waitForStreamsGone(std::uint32_t checksLeft);
     void finishEnd();
-    void process();
+    // The data thread's, with the sink's own stream: the main loop may be letting go of it.
+    void process(pw_stream* capture);
     void after(std::uint32_t milliseconds, std::function<void()> then);
     std::string group() const;
 
