@@ -3,11 +3,11 @@
 # settings file is refused first. Then a steady level played into the safe sink is recorded from
 # the real sink while pactl, wpctl and pw-cli set the safe sink's volume and mute. It starts at
 # the real sink's level, with the real sink at 0 dB; the first sound fades in; no 100 ms rises
-# faster than the rise, however it was set (give or take a buffer of 256 frames the recorder
-# drops between two windows, which brings the later one 5.3 ms closer: 5.6 % faster on the
-# page than in the air); nothing is heard above the ceiling, and a
-# setting above it reads the ceiling; a fall is at once; an un-mute rises from silence. Ended by
-# SIGTERM, it leaves the real sink at the level heard and hands the stream back, never louder.
+# faster than the rise and 5 %, however it was set (two windows across a cycle the machine lost
+# are not compared: the loss brings the later one closer); nothing is heard above the ceiling,
+# and a setting above it reads the ceiling; a fall is at once; an un-mute rises from silence.
+# Ended by SIGTERM, it leaves the real sink at the level heard and hands the stream back, never
+# louder.
 # Usage: tests/e2e/safe_output.sh SAFE_OUTPUT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -128,8 +128,10 @@ check_that "and the stream back in it" \
 figures=$(heard "$SESSION_DIR/heard.wav" "$reference" "$handed_back")
 check_that "the first sound fades in from silence: $(value first "$figures") dB" \
     below "$(value first "$figures")" -50
-check_that "no 100 ms rises faster than 10 dB/s and one recorder buffer: $(value fastest "$figures")" \
-    below "$(value fastest "$figures")" 10.6
+check_that "no 100 ms rises faster than 10 dB/s and 5 %: $(value fastest "$figures")" \
+    below "$(value fastest "$figures")" 10.5
+check_that "the machine lost few cycles, which the windows step over: $(value losses "$figures")" \
+    below "$(value losses "$figures")" 300
 check_that "nothing is heard above the ceiling: $(value loudest "$figures") dB" \
     below "$(value loudest "$figures")" -5.9
 check_that "a fall is heard within 10 ms: $(value slowest_fall "$figures") ms" \
@@ -140,8 +142,10 @@ check_that "ended, it is quieter for a moment: $(value dip "$figures") ms" \
 end_level=$(value end "$figures")
 check_that "and the end, a second after, as loud as before: $end_level dB" \
     awk -v l="$end_level" 'BEGIN { exit !(l > -6.2 && l < -5.8) }'
-heard --jump "$SESSION_DIR/jump.wav" "$reference"
-jump=$(value fastest "$(heard "$SESSION_DIR/jump.wav" "$reference")")
-check_that "the check fails on a level set straight up: $jump" \
-    awk -v f="$jump" 'BEGIN { exit !(f > 10.5) }'
+for wrong in jump fast; do
+    heard "--$wrong" "$SESSION_DIR/$wrong.wav" "$reference"
+    fastest=$(value fastest "$(heard "$SESSION_DIR/$wrong.wav" "$reference")")
+    check_that "the check fails on a level set straight up, and on one rising at 12 dB/s: $wrong $fastest" \
+        awk -v f="$fastest" 'BEGIN { exit !(f > 10.5) }'
+done
 finish
