@@ -1,7 +1,7 @@
 """The latency the safe output adds, from a stereo recording of its real sink where each click
 of a train came twice: on the left straight from the source, on the right through the safe
-sink. Prints the median delay of the right's clicks after the left's, in ms, and how many
-clicks were paired.
+sink. Prints the median delay of the right's clicks after the left's, in ms, over the first
+half of the paired clicks and over the last half, and how many clicks were paired.
 Usage: safe_output_latency.py RECORDING"""
 import statistics
 import sys
@@ -30,7 +30,12 @@ def main():
         later = [r - at for r in right if 0 <= r - at < RATE // 20]
         if later:
             delays.append(later[0] * 1000 / RATE)
-    print(f"{statistics.median(delays) if delays else -1:.2f} {len(delays)}")
+    half = len(delays) // 2
+    if not half:
+        print(f"-1 -1 {len(delays)}")
+        return
+    first, last = statistics.median(delays[:half]), statistics.median(delays[half:])
+    print(f"{first:.2f} {last:.2f} {len(delays)}")
 
 
 main()

@@ -2,7 +2,8 @@
 # The latency the safe output adds, on the real sound server, at two quanta: a click train into
 # a bus whose left channel goes straight to the real sink and whose right goes through the safe
 # sink; the real sink's recording has each click on the left, then on the right exactly one
-# quantum later (within 1 ms), the fill of the output held, not drifting.
+# quantum later (within 1 ms), over the first half of the recording as over the last: the fill
+# of the output held, not drifting.
 # Usage: tests/e2e/safe_output_latency.sh SAFE_OUTPUT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,9 +49,10 @@ for quantum in 256 1024; do
     recorder=$!
     sleep 3
     end_daemon "$recorder"
-    read -r delay pairs <<<"$("$python" "$here/safe_output_latency.py" "$SESSION_DIR/heard-$quantum.wav")"
+    read -r first last pairs <<<"$("$python" "$here/safe_output_latency.py" "$SESSION_DIR/heard-$quantum.wav")"
     expected=$(awk -v q="$quantum" 'BEGIN { printf "%.2f", q * 1000 / 48000 }')
-    check_that "at quantum $quantum, the clicks come through $delay ms later ($expected expected, $pairs clicks)" \
-        awk -v d="$delay" -v e="$expected" -v p="$pairs" 'BEGIN { exit !(p >= 20 && d >= e - 1 && d <= e + 1) }'
+    check_that "at quantum $quantum, the clicks come through $first ms later, then $last ms ($expected expected, $pairs clicks)" \
+        awk -v f="$first" -v l="$last" -v e="$expected" -v p="$pairs" \
+        'BEGIN { exit !(p >= 20 && f >= e - 1 && f <= e + 1 && l >= e - 1 && l <= e + 1) }'
 done
 finish
