@@ -132,8 +132,8 @@ strips=$(
     "$here/strip_cost.sh" "$bin" "$peer_rounds" "$seconds" "${strip_counts[@]}"
 )
 say "the safe output at quantum 256: its CPU carrying a stream, $rounds rounds of $seconds s; \
-its dropouts over $loaded s beside a busy loop on each of $busy cores, and PipeWire's own \
-loopback's"
+its dropouts over $loaded s beside a busy loop on each of $busy cores, PipeWire's own \
+loopback's and a straight link's"
 safe=$(
     EXIT_STEPS=()
     trap run_exit_steps EXIT
@@ -150,19 +150,24 @@ safe=$(
         safe="$bin/tarvello-safe-output --config $SESSION_DIR/safe.toml"
     end_daemon "$player"
     # A steady level into a bus whose left goes straight to the real sink and whose right
-    # through the sink of the program measured: a silence on the right alone is the program's.
-    # PipeWire's own loopback, made as the safe output's streams are, is the baseline.
+    # through the sink of the program measured, so that the right's silences can be told
+    # apart: the program's own, and those the machine makes on the straight path as well.
+    # PipeWire's own loopback, made as the safe output's streams are, is the baseline, and a
+    # right that goes straight too shows what the machine alone does.
     printf '[[safe_output]]\nsink = "stage"\nrise = 1000.0\ndefault = false\ntake_streams = false\n' \
         >"$SESSION_DIR/dropouts.toml"
     pw-link bus:monitor_FL stage:playback_FL
-    PULSE_SINK=bus "$bin/bench_streams" 1 $((2 * loaded + 20)) --dc >/dev/null &
+    PULSE_SINK=bus "$bin/bench_streams" 1 $((3 * loaded + 30)) --dc >/dev/null &
     at_exit end_daemon $!
-    # NAME SINK COMMAND...: the dropouts of the program COMMAND, whose sink is SINK.
+    # NAME SINK LATENCY [COMMAND...]: the dropouts of the program COMMAND, whose sink is SINK
+    # and whose latency is LATENCY frames; without a program, of the right linked straight.
     dropouts_of() {
-        local name=$1 sink=$2 program recorder busy_pids=() _
-        shift 2
-        "$@" 2>/dev/null &
-        program=$!
+        local name=$1 sink=$2 latency=$3 program="" recorder busy_pids=() _
+        shift 3
+        if (($#)); then
+            "$@" 2>/dev/null &
+            program=$!
+        fi
         for _ in $(seq 50); do pw-link -i | grep -q "^$sink:playback_FR$" && break; sleep 0.1; done
         pw-link bus:monitor_FR "$sink:playback_FR"
         sleep 1
@@ -176,13 +181,14 @@ safe=$(
         sleep "$loaded"
         end_daemon "$recorder"
         for _ in "${busy_pids[@]}"; do end_daemon "$_"; done
-        end_daemon "$program"
-        /usr/bin/python3 "$here/safe_output_dropouts.py" "$SESSION_DIR/loaded.wav" 256 |
+        if [[ -n $program ]]; then end_daemon "$program"; else pw-link -d bus:monitor_FR "$sink:playback_FR"; fi
+        /usr/bin/python3 "$here/safe_output_dropouts.py" "$SESSION_DIR/loaded.wav" 256 "$latency" |
             sed "s/^loaded/$name/"
     }
-    dropouts_of safe stage.safe "$bin/tarvello-safe-output" --config "$SESSION_DIR/dropouts.toml"
-    dropouts_of loopback loop pw-loopback --capture-props=media.class=Audio/Sink,node.name=loop \
+    dropouts_of safe stage.safe 256 "$bin/tarvello-safe-output" --config "$SESSION_DIR/dropouts.toml"
+    dropouts_of loopback loop 0 pw-loopback --capture-props=media.class=Audio/Sink,node.name=loop \
         --playback-props=target.object=stage,node.dont-reconnect=true
+    dropouts_of straight stage 0
 )
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
@@ -249,8 +255,10 @@ rate_most=$(value "$sound" heard rate-most) heard_count=$(value "$sound" heard c
 first50=$(value "$sound" heard first-set-p50) first99=$(value "$sound" heard first-set-p99)
 meters_cpu=$(value "$sound" meters cpu-ms-per-s) pavu_cpu=$(value "$sound" pavucontrol cpu-ms-per-s)
 safe_core=$(awk -v c="$(value "$safe" safe cpu-ms-per-s)" 'BEGIN { printf "%.2f", c / 10 }')
-dropouts=$(value "$safe" safe dropouts) loaded_s=$(value "$safe" safe seconds)
-loop_dropouts=$(value "$safe" loopback dropouts)
+dropouts=$(value "$safe" safe own) loaded_s=$(value "$safe" safe seconds)
+heard_dropouts=$(value "$safe" safe heard) beside_dropouts=$(value "$safe" safe straight)
+loop_dropouts=$(value "$safe" loopback own) loop_heard=$(value "$safe" loopback heard)
+straight_dropouts=$(value "$safe" straight heard)
 m256_50=$(value "$mixer" frames256 p50) m256_99=$(value "$mixer" frames256 p99)
 m256_frames=$(value "$mixer" frames256 count)
 most_strips=${strip_counts[-1]}
@@ -369,13 +377,15 @@ $(storm_rows)
 The safe output on a real PipeWire at quantum 256: the program carrying one stream through its
 sink into the real one, started and ended in each round; then a steady level through it and,
 beside it, straight to the real sink, recorded from the real sink while a busy loop runs on
-each of $busy of the machine's $(nproc) cores; the same through PipeWire's own loopback, in
-turn.
+each of $busy of the machine's $(nproc) cores; the same through PipeWire's own loopback, and
+straight on both sides, in turn. Its own dropouts are the silences through it while the
+straight path carried the level, both then and when it came in; the others the real sink
+lost on every path, as the straight link's show.
 
 | figure | ours | baseline | ratio | goal | holds |
 |---|---|---|---|---|---|
 | CPU, one protected output carrying a stream ($rounds rounds of $seconds s) | $(spread "$safe" safe cpu-ms-per-s) ms/s, $safe_core % of a core | - | - | ≤ 3 % of a core | $(holds "$safe_core <= 3") |
-| dropouts beside a loaded machine ($loaded_s s each) | $dropouts | PipeWire's own \`pw-loopback\` $loop_dropouts | - | none | $(holds "$dropouts == 0") |
+| its own dropouts beside a loaded machine ($loaded_s s each) | $dropouts (silences heard $heard_dropouts; on the straight path beside it $beside_dropouts) | PipeWire's own \`pw-loopback\` $loop_dropouts (heard $loop_heard); a straight link, heard $straight_dropouts | - | none | $(holds "$dropouts == 0") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
 
