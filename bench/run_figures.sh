@@ -181,7 +181,11 @@ safe=$(
         sleep "$loaded"
         end_daemon "$recorder"
         for _ in "${busy_pids[@]}"; do end_daemon "$_"; done
-        if [[ -n $program ]]; then end_daemon "$program"; else pw-link -d bus:monitor_FR "$sink:playback_FR"; fi
+        if [[ -n $program ]]; then
+            end_daemon "$program"
+        else
+            pw-link -d bus:monitor_FR "$sink:playback_FR"
+        fi
         /usr/bin/python3 "$here/safe_output_dropouts.py" "$SESSION_DIR/loaded.wav" 256 "$latency" |
             sed "s/^loaded/$name/"
     }
