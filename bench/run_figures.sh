@@ -31,6 +31,16 @@ else
 fi
 
 say() { echo "bench: $*" >&2; }
+# Runs COMMAND with its error output set aside, and says the end of it when the command fails,
+# so that a row left empty in the table has its reason told.
+told() {
+    local log status=0
+    log=$(mktemp)
+    "$@" 2>"$log" || status=$?
+    ((status == 0)) || say "$(basename "$1") failed ($status): $(tail -n 3 "$log" | tr '\n' ' ')"
+    rm -f "$log"
+    return "$status"
+}
 say "first frame and peak memory, $runs starts of each program in turn"
 first=$("$bin/bench_process" first-frame "$runs" ours="$bin/bench_first_frame" \
     bare="$bin/baseline_bare_window" plain="$bin/baseline_plain_window")
@@ -112,7 +122,7 @@ sound=$(
     sleep 0.5
     stdbuf -o0 pw-record --target stage -P '{ stream.capture.sink = true }' --latency 256 \
         --format f32 --rate 48000 --channels 1 - 2>/dev/null |
-        QT_QUICK_BACKEND=software "$bin/bench_heard_rise" "$bin/tarvello-mixer" stage "$heard" 2>/dev/null
+        QT_QUICK_BACKEND=software told "$bin/bench_heard_rise" "$bin/tarvello-mixer" stage "$heard"
     pw-metadata -n settings 0 clock.force-quantum 0 >/dev/null
     for n in $(seq 16); do printf '[[channel]]\nstream = "stream %d"\n' "$n"; done >"$SESSION_DIR/meters.toml"
     "$bin/bench_streams" 16 $((2 * rounds * (seconds + 2) + 10)) --play &

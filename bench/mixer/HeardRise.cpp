@@ -182,7 +182,11 @@ int main(int argc, char** argv) {
             }
     }
     if (ratios.empty() || firstSets.empty()) {
-        std::fprintf(stderr, "nothing was heard rising (%zu samples recorded)\n", recording.size());
+        std::fprintf(stderr,
+                     "nothing was heard rising: %zu samples recorded, %zu changes of the sink "
+                     "seen, %zu of %zu presses raised it, %zu read a rise\n",
+                     recording.size(), changes.size(), firstSets.size(), done.size(),
+                     ratios.size());
         return 1;
     }
     const Summary trail = Summarise(trails), rate = Summarise(ratios);
