@@ -166,8 +166,18 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(milliseconds(100));
     }
     std::this_thread::sleep_for(milliseconds(200));
-    kill(mixer, SIGTERM);
-    waitpid(mixer, nullptr, 0);
+    // A mixer that ended by itself before its end was asked for explains presses that moved
+    // nothing.
+    int ended = 0;
+    std::string endedEarly;
+    if (waitpid(mixer, &ended, WNOHANG) == mixer) {
+        endedEarly = WIFSIGNALED(ended)
+                         ? "; the mixer had ended on signal " + std::to_string(WTERMSIG(ended))
+                         : "; the mixer had exited with " + std::to_string(WEXITSTATUS(ended));
+    } else {
+        kill(mixer, SIGTERM);
+        waitpid(mixer, nullptr, 0);
+    }
 
     std::vector<double> trails, ratios, firstSets;
     const auto changes = sink.changes();
@@ -184,9 +194,9 @@ int main(int argc, char** argv) {
     if (ratios.empty() || firstSets.empty()) {
         std::fprintf(stderr,
                      "nothing was heard rising: %zu samples recorded, %zu changes of the sink "
-                     "seen, %zu of %zu presses raised it, %zu read a rise\n",
-                     recording.size(), changes.size(), firstSets.size(), done.size(),
-                     ratios.size());
+                     "seen, %zu of %zu presses raised it, %zu read a rise%s\n",
+                     recording.size(), changes.size(), firstSets.size(), done.size(), ratios.size(),
+                     endedEarly.c_str());
         return 1;
     }
     const Summary trail = Summarise(trails), rate = Summarise(ratios);
