@@ -84,7 +84,9 @@ std::string KeyAt(std::string_view text, std::uint32_t line) {
         if (open > 0) {
             open += Depth(current);
         } else if (!trimmed.empty() && trimmed.front() == '[') {
-            const std::string_view inside = trimmed.substr(trimmed.find_first_not_of('['));
+            // A file cut inside its header, "[" or "[[", has no name after the brackets.
+            const std::size_t name = std::min(trimmed.find_first_not_of('['), trimmed.size());
+            const std::string_view inside = trimmed.substr(name);
             table = Trimmed(inside.substr(0, inside.find(']')));
             key = {};
         } else if (const std::string_view named = KeyOfLine(current); !named.empty()) {
@@ -99,6 +101,20 @@ std::string KeyAt(std::string_view text, std::uint32_t line) {
     if (table.empty()) return std::string(key);
     if (key.empty()) return std::string(table);
     return std::string(table) + "." + std::string(key);
+}
+
+// The ranges the settings' numbers are refused outside of, as the README's table gives them.
+constexpr double LowestCeiling = -100;
+constexpr double HighestCeiling = 24;
+// The motion runs a tick ahead of its rate: with this, a whole travel up still takes over a
+// second, 1.1 s less the tick.
+constexpr double MostUpRate = 0.9;
+constexpr double MostDownRate = 100;
+
+std::string InWords(double number) {
+    std::ostringstream out;
+    out << number;
+    return out.str();
 }
 
 // A name the sound server knows a sink by, as its tools print it.
@@ -122,8 +138,7 @@ class ChannelsReader final : public SettingsReader {
         if (key == "label") {
             channel.label = text(node, key);
         } else if (key == "ceiling") {
-            channel.ceiling = number(node, key);
-            if (channel.ceiling > 24) refuse(node, key, "must be a level in dB of 24 at the most");
+            channel.ceiling = ceiling(node, key);
         } else if (key == "guard") {
             if (!node.is_boolean()) refuse(node, key, "must be true or false");
             channel.guard = **node.as_boolean();
@@ -134,8 +149,14 @@ class ChannelsReader final : public SettingsReader {
             (key == "hold_off" ? profile.holdOffMs : profile.slowPhaseMs) =
                 static_cast<std::uint32_t>(ms);
         } else if (key == "slow_up_rate" || key == "fast_up_rate" || key == "down_rate") {
+            // Upward, a whole travel takes a second at the least: a slipped decimal point
+            // (285 for 0.285) would otherwise be a jump to the top.
+            const bool up = key != "down_rate";
+            const double most = up ? MostUpRate : MostDownRate;
             const double rate = number(node, key);
-            if (rate <= 0) refuse(node, key, "must be a number of travels per second above 0");
+            if (rate <= 0 || rate > most)
+                refuse(node, key,
+                       "must be a number of travels per second above 0 and up to " + InWords(most));
             (key == "slow_up_rate"   ? profile.slowUpRate
              : key == "fast_up_rate" ? profile.fastUpRate
                                      : profile.downRate) = rate;
@@ -192,9 +213,7 @@ class ChannelsReader final : public SettingsReader {
             } else if (which == "description") {
                 output.description = text(node, which);
             } else if (which == "ceiling") {
-                output.ceiling = number(node, which);
-                if (output.ceiling > 24)
-                    refuse(node, which, "must be a level in dB of 24 at the most");
+                output.ceiling = ceiling(node, which);
             } else if (which == "rise") {
                 output.rise = number(node, which);
                 if (output.rise <= 0 || output.rise > 1000)
@@ -271,6 +290,15 @@ class ChannelsReader final : public SettingsReader {
     }
 
   private:
+    double ceiling(const toml::node& node, const std::string& key) const {
+        const double level = number(node, key);
+        if (level < LowestCeiling || level > HighestCeiling)
+            refuse(node, key,
+                   "must be a level in dB from " + InWords(LowestCeiling) + " to " +
+                       InWords(HighestCeiling));
+        return level;
+    }
+
     std::string m_path;
     const std::vector<SettingsTable>& m_tables;
 };

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <variant>
 
@@ -68,9 +69,14 @@ int main(int argc, char** argv) {
         }
     }
     if (!named) path = mixer::DefaultSettingsPath();
-    const auto read = mixer::ReadSettings(path, named, {mixer::OscDeviceTable()});
+    // Unlike the mixer, which shows every device without one, it has nothing to do with no
+    // file: the outputs it protects are named there.
+    const auto read = mixer::ReadSettings(path, true, {mixer::OscDeviceTable()});
     if (const auto* fault = std::get_if<std::string>(&read)) {
-        Say(*fault);
+        std::error_code unknown;
+        const bool missing = !std::filesystem::exists(path, unknown) && !unknown;
+        Say(*fault +
+            (missing ? ": it names the outputs to protect, in [[safe_output]] tables" : ""));
         return 2;
     }
     const auto& settings = std::get<mixer::Settings>(read);

@@ -58,7 +58,7 @@ int Service::run() {
     }
     if (!connect()) m_log("no sound server answers yet: waiting for it");
     pw_main_loop_run(m_mainLoop);
-    return 0;
+    return m_status;
 }
 
 bool Service::connect() {
@@ -71,6 +71,10 @@ bool Service::connect() {
     static const pw_core_events coreEvents = [] {
         pw_core_events all{};
         all.version = PW_VERSION_CORE_EVENTS;
+        all.done = [](void* data, std::uint32_t id, int seq) {
+            auto* service = static_cast<Service*>(data);
+            if (id == PW_ID_CORE && seq == service->m_listedSeq) service->listed();
+        };
         all.error = [](void* data, std::uint32_t id, int, int res, const char*) {
             // The connection is let go of outside its own event.
             auto* service = static_cast<Service*>(data);
@@ -100,10 +104,36 @@ bool Service::connect() {
     if (m_connectedOnce) m_log("the sound server is back");
     m_connectedOnce = true;
     m_saidLost = false;
-    for (const auto& output : m_outputs)
-        output->attach(m_core, m_registry, pw_context_get_data_loop(m_context), &m_graph);
-    ArmTimer(pw_main_loop_get_loop(m_mainLoop), m_realtimeCheck, RealtimeCheckMs);
+    // The outputs are made once the registry has told of everything already there, so that
+    // their names can be checked against it.
+    m_listedSeq = core.methods->sync(core.data, PW_ID_CORE, 0);
     return true;
+}
+
+void Service::listed() {
+    std::string sinks;
+    for (const auto& [id, node] : m_graph.nodes)
+        if (node.mediaClass == "Audio/Sink") sinks += (sinks.empty() ? "" : ", ") + node.name;
+    for (const auto& output : m_outputs) {
+        const mixer::SafeOutputSettings& settings = output->settings();
+        if (!m_graph.nodeNamed(settings.name, "Audio/Sink")) continue;
+        // Streams sent to that name, the default output's among them, would go to the other.
+        m_log("the safe sink for " + settings.sink + " is named " + settings.name +
+              ", as a sink the server has already is: give its [[safe_output]] a name = \"...\" "
+              "that no sink has");
+        m_status = 2;
+        m_ending = true;
+        pw_main_loop_quit(m_mainLoop);
+        return;
+    }
+    for (const auto& output : m_outputs) {
+        const std::string& sink = output->settings().sink;
+        if (!m_graph.nodeNamed(sink, "Audio/Sink"))
+            m_log("waiting for sink " + sink +
+                  "; the server has: " + (sinks.empty() ? "no sink" : sinks));
+        output->attach(m_core, m_registry, pw_context_get_data_loop(m_context), &m_graph);
+    }
+    ArmTimer(pw_main_loop_get_loop(m_mainLoop), m_realtimeCheck, RealtimeCheckMs);
 }
 
 void Service::lost() {

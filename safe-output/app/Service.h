@@ -21,7 +21,8 @@ class Service {
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-    // Runs until a signal ends it: 0 then, 1 when the server never could be reached.
+    // Runs until a signal ends it: 0 then, 1 when the server never could be reached, 2 when
+    // the settings name a safe sink as the server already has one.
     int run();
 
   private:
@@ -29,6 +30,7 @@ class Service {
     static constexpr std::uint32_t RealtimeCheckMs = 3000;
 
     bool connect();
+    void listed();
     void lost();
     void retryLater();
     void global(std::uint32_t id, const char* type, const spa_dict* props);
@@ -52,6 +54,8 @@ class Service {
     spa_source* m_interrupt = nullptr;
     Graph m_graph;
     std::vector<std::unique_ptr<ProtectedOutput>> m_outputs;
+    int m_listedSeq = -1;
+    int m_status = 0;
     bool m_broken = false;  // the connection failed, and is to be let go of
     bool m_connectedOnce = false;
     bool m_saidLost = false;

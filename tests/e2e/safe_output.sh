@@ -64,9 +64,10 @@ rise = 10.0
 TOML
 # A bad settings file is one line naming where, and status 2, before anything is asked of the
 # server; so is one with nothing to protect, and one that is not there.
+# refused FILE WORDS, or with no FILE ("") the default one.
 refused() {
     local said status
-    said=$("$program" --config "$1" 2>&1)
+    said=$("$program" ${1:+--config "$1"} 2>&1)
     status=$?
     [[ $status == 2 && $(wc -l <<<"$said") == 1 && $said == *"$2"* ]] || echo "$status: $said"
 }
@@ -78,6 +79,26 @@ check_none "a file with no output to protect is refused" \
     "$(refused "$SESSION_DIR/none.toml" "names no [[safe_output]]")"
 check_none "a file that is not there is refused" \
     "$(refused "$SESSION_DIR/missing.toml" "missing.toml: no such file")"
+check_none "and so is the default one, not there, said to be missing" \
+    "$(XDG_CONFIG_HOME="$SESSION_DIR/nowhere" refused "" \
+        "nowhere/tarvello/mixer.toml: no such file: it names the outputs to protect")"
+printf '[[safe_output]]\nsink = "stage"\n[[' >"$SESSION_DIR/cut.toml"
+check_none "a file cut inside a header is refused" \
+    "$(refused "$SESSION_DIR/cut.toml" "cut.toml:3:3: Error while parsing table header")"
+# A safe sink named as a sink the server has would leave the default output to that one.
+pactl load-module module-null-sink sink_name=foyer >"$SESSION_DIR/foyer.module"
+printf '[[safe_output]]\nsink = "stage"\nname = "foyer"\n' >"$SESSION_DIR/taken.toml"
+check_none "a safe sink named as another sink is refused, both named" \
+    "$(refused "$SESSION_DIR/taken.toml" "the safe sink for stage is named foyer, as a sink")"
+pactl unload-module "$(cat "$SESSION_DIR/foyer.module")"
+# A real sink not there yet is waited for, and said to be, with the sinks there are.
+printf '[[safe_output]]\nsink = "balcony"\n' >"$SESSION_DIR/waiting.toml"
+"$program" --config "$SESSION_DIR/waiting.toml" >"$SESSION_DIR/waiting.log" 2>&1 &
+waiting=$!
+told_waiting() { grep -q "waiting for sink balcony; the server has: stage$" "$SESSION_DIR/waiting.log"; }
+check_that "a real sink not there is named once, with the server's sinks" wait_for 5 told_waiting
+end_daemon "$waiting"
+check_equal "once" 1 "$(grep -c "balcony" "$SESSION_DIR/waiting.log")"
 
 "$program" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/program.log" 2>&1 &
 safe=$!

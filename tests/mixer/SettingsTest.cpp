@@ -10,6 +10,7 @@
 #include <string>
 
 #include "SettingsFile.h"
+#include "fader/Motion.h"
 #include "mixer/Settings.h"
 #include "mixer/SettingsReader.h"
 
@@ -74,6 +75,24 @@ TEST(Settings, NoFileIsEveryDeviceWithTheDefaultsUnlessOneWasAskedFor) {
     EXPECT_EQ(std::get<std::string>(Asked), "/nonexistent/mixer.toml: no such file");
 }
 
+// The fastest profile the settings take, with no hold-off, ticked as often as a window might:
+// the fader still takes a second from the bottom to the top.
+TEST(Settings, NoProfileTheyTakeRaisesTheWholeTravelInUnderASecond) {
+    const SettingsFile File(
+        "[defaults]\nhold_off = 0\nslow_phase = 0\nslow_up_rate = 0.9\nfast_up_rate = 0.9\n");
+    const auto Read = mixer::ReadSettings(File.Path, true, {});
+    ASSERT_TRUE(std::holds_alternative<mixer::Settings>(Read)) << std::get<std::string>(Read);
+    for (const std::uint32_t Tick : {1u, 5u, 16u, 50u}) {
+        fader::Motion Motion(std::get<mixer::Settings>(Read).defaults.profile);
+        Motion.setTickInterval(Tick);
+        Motion.setPosition(0);
+        Motion.press(1, 0);
+        std::uint32_t Now = 0;
+        while (Motion.position() < 1 && Now < 5000) Motion.advance(Now += Tick);
+        EXPECT_GE(Now, 1000u) << "ticked every " << Tick << " ms";
+    }
+}
+
 class BadSettings : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BadSettings, GetOneLineNamingTheFileTheLineAndTheKey) {
@@ -90,6 +109,12 @@ const BadFile BadFiles[] = {
      ":1:10: volume: Error while parsing key-value pair: expected value, saw '\\n'"},
     {"SyntaxErrorInAHeader", "[[channel]]\nsink = \"a\"\n[[channel\n",
      ":3:10: channel: Error while parsing table header: expected ']', saw '\\n'"},
+    // A half-written file, or one a full disk cut short.
+    {"CutInsideATableHeader", "[defaults]\nceiling = -3\n[",
+     ":3:2: Error while parsing table header: encountered end-of-file"},
+    {"CutInsideAnArrayHeader", "[[channel]]\nsink = \"a\"\n[[",
+     ":3:3: Error while parsing table header: encountered end-of-file"},
+    {"OnlyABracket", "[", ":1:2: Error while parsing table header: encountered end-of-file"},
     {"BytesThatDoNotPrint", "[defaults]\n\"a\\u001b[2J\\u2028\" = 1\n",
      ":2:1: defaults.a\\x1b[2J\\xe2\\x80\\xa8: is not a key of [defaults]"},
     {"BytesThatDoNotPrintInAFaultyLine", "[defaults]\n\"a\x1b[2J\" = 1\n",
@@ -114,7 +139,20 @@ const BadFile BadFiles[] = {
     {"CeilingNotFinite", "[defaults]\nceiling = inf\n", ":2:11: ceiling: must be a finite number"},
     {"GuardNotABoolean", "[defaults]\nguard = 1\n", ":2:9: guard: must be true or false"},
     {"NegativeRate", "[defaults]\ndown_rate = -1\n",
-     ":2:13: down_rate: must be a number of travels per second above 0"},
+     ":2:13: down_rate: must be a number of travels per second above 0 and up to 100"},
+    // A slipped decimal point, 285 for 0.285, would lift the fader to the top in a step.
+    {"UpRateOfASlippedPoint", "[defaults]\nslow_up_rate = 285\n",
+     ":2:16: slow_up_rate: must be a number of travels per second above 0 and up to 0.9"},
+    {"UpRateAsLargeAsANumberGoes", "[[channel]]\nsink = \"a\"\nfast_up_rate = 1e308\n",
+     ":3:16: fast_up_rate: must be a number of travels per second above 0 and up to 0.9"},
+    {"DownRateBeyondAnyFall", "[defaults]\ndown_rate = 101\n",
+     ":2:13: down_rate: must be a number of travels per second above 0 and up to 100"},
+    {"CeilingAboveTheRange", "[defaults]\nceiling = 24.5\n",
+     ":2:11: ceiling: must be a level in dB from -100 to 24"},
+    {"CeilingBelowTheRange", "[[safe_output]]\nsink = \"a\"\nceiling = -1e9\n",
+     ":3:11: ceiling: must be a level in dB from -100 to 24"},
+    {"HoldOffOfAMinute", "[defaults]\nhold_off = 60001\n",
+     ":2:12: hold_off: must be a whole number of milliseconds from 0 to 60000"},
     {"FractionOfAMillisecond", "[defaults]\nhold_off = 1.5\n",
      ":2:12: hold_off: must be a whole number of milliseconds from 0 to 60000"},
     {"ChannelWithoutDevice", "[[channel]]\nlabel = \"x\"\n",
