@@ -34,8 +34,32 @@ PeakStream::PeakStream(pa_context* context, std::uint32_t monitor,
 PeakStream::~PeakStream() {
     if (!m_stream) return;
     pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+    // The library refuses to disconnect a stream the server is still making, which would then
+    // live on the server for good, unread: it is let go of once made.
+    if (pa_stream_get_state(m_stream) == PA_STREAM_CREATING) {
+        pa_stream_set_state_callback(m_stream, &PeakStream::LetGoOnceMade, nullptr);
+        return;
+    }
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
+}
+
+// Holds the stream's last reference: dropped once it has ended, which also comes of the
+// connection's end.
+void PeakStream::LetGoOnceMade(pa_stream* stream, void*) {
+    switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            pa_stream_disconnect(stream);
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            break;
+        case PA_STREAM_UNCONNECTED:
+        case PA_STREAM_CREATING:
+            break;
+    }
 }
 
 void PeakStream::OnRead(pa_stream*, std::size_t readable, void* self) {

@@ -11,7 +11,8 @@ namespace mixer {
 
 // A device's peaks, as desktop mixers read them: a recording stream of the server's own peak
 // detection on a sink's monitor, 25 peaks a second, of one sink input alone where it is given.
-// It keeps no sink from suspending, and goes with its owner.
+// It keeps no sink from suspending, and goes from the server with its owner, even one that goes
+// before the server has made it.
 class PeakStream {
   public:
     using Peak = std::function<void(double dbfs)>;
@@ -26,6 +27,7 @@ class PeakStream {
 
   private:
     static void OnRead(pa_stream* stream, std::size_t length, void* self);
+    static void LetGoOnceMade(pa_stream* stream, void*);
     void read(std::size_t readable);
 
     pa_stream* m_stream = nullptr;

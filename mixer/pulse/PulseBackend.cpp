@@ -38,7 +38,8 @@ PulseBackend::PulseBackend(BackendListener& listener, std::string server, Loop l
     : m_listener(listener), m_server(std::move(server)), m_loopState(loop) {}
 
 PulseBackend::~PulseBackend() {
-    if (m_retry) g_source_remove(m_retry);
+    for (const guint source : {m_retry, m_meterSettle})
+        if (source) g_source_remove(source);
     // The peak streams first: they speak through the context and its loop.
     m_devices.clear();
     disconnect();
@@ -316,14 +317,31 @@ void PulseBackend::meter(const std::string& key, Device& device) {
     if (!device.metered || !m_context || !m_connected || !plays ||
         sink->monitor == PA_INVALID_INDEX) {
         device.peaks.reset();
+        device.meterWantedUs.reset();
         return;
     }
     // Moved to another sink: read that one's monitor.
     if (device.peaks && device.peaks->monitor() == sink->monitor) return;
+    const gint64 now = g_get_monotonic_time();
+    if (!device.meterWantedUs) device.meterWantedUs = now;
+    if (const gint64 due = *device.meterWantedUs + MeterSettleMs * 1000; now < due) {
+        // Those wanted later are due later: the timer for the first one wanted serves them all.
+        if (!m_meterSettle)
+            m_meterSettle = g_timeout_add(static_cast<guint>((due - now + 999) / 1000),
+                                          &PulseBackend::OnMeterSettled, this);
+        return;
+    }
     device.peaks = std::make_unique<PeakStream>(
         m_context, sink->monitor,
         device.sink ? std::nullopt : std::optional<std::uint32_t>(device.index),
         [this, key](double dbfs) { m_listener.devicePeak(key, dbfs); });
+}
+
+gboolean PulseBackend::OnMeterSettled(gpointer self) {
+    auto& backend = *static_cast<PulseBackend*>(self);
+    backend.m_meterSettle = 0;
+    for (auto& [key, device] : backend.m_devices) backend.meter(key, device);
+    return G_SOURCE_REMOVE;
 }
 
 void PulseBackend::OnSet(pa_context*, int, void* self) {

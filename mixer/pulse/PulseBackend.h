@@ -24,7 +24,7 @@ namespace mixer {
 // runs on, so no thread of its own. When the server goes away it says so and tries again,
 // backing off from a quarter of a second to 2 s. A metered device's peaks are read only while
 // it plays: a sink while it runs with a stream playing into it, a stream while it is not
-// corked and its sink runs.
+// corked and its sink runs, and once it has been wanted for a quarter of a second.
 class PulseBackend final : public Backend {
   public:
     enum class Loop { Runs, Absent };
@@ -57,6 +57,8 @@ class PulseBackend final : public Backend {
         std::uint32_t onSink = PA_INVALID_INDEX;
         bool corked = false;
         bool metered = false;
+        // Since when, on GLib's monotonic clock, it has been wanted and played with no meter.
+        std::optional<gint64> meterWantedUs;
         std::unique_ptr<PeakStream> peaks;
     };
 
@@ -82,6 +84,13 @@ class PulseBackend final : public Backend {
     static void OnStream(pa_context* context, const pa_sink_input_info* info, int last, void* self);
     static void OnSet(pa_context* context, int success, void* self);
     static gboolean OnRetry(gpointer self);
+    static gboolean OnMeterSettled(gpointer self);
+
+    // How long a device must be wanted and play before its meter is made. A strip swept
+    // through view wants its meter for a frame or two; the server makes each stream at the
+    // session manager's pace, tens a second, so one made for each would keep it busy for
+    // seconds with streams already dropped.
+    static constexpr gint64 MeterSettleMs = 250;
 
     BackendListener& m_listener;
     std::string m_server;
@@ -97,6 +106,7 @@ class PulseBackend final : public Backend {
     };
     std::deque<Setting> m_setting;
     guint m_retry = 0;
+    guint m_meterSettle = 0;
     unsigned m_backoffMs = 250;
     bool m_connected = false;
     bool m_lost = false;
