@@ -45,8 +45,13 @@ Column {
 
     function takeFocus() { fader.forceActiveFocus(Qt.TabFocusReason); }
 
-    // Its device's peaks are read while its strip is in the window.
-    Component.onCompleted: mixer.setMeterShown(index, true)
+    // Its device's peaks are read while any of its strip is in the window, not while the list
+    // only keeps it made beyond the edge.
+    readonly property bool inView: !ListView.view
+        || (x + width > ListView.view.contentX
+            && x < ListView.view.contentX + ListView.view.width)
+    onInViewChanged: mixer.setMeterShown(index, inView)
+    Component.onCompleted: mixer.setMeterShown(index, inView)
     Component.onDestruction: mixer.setMeterShown(index, false)
 
     width: scaleWidth + faderWidth + meterWidth
