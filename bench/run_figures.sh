@@ -17,6 +17,7 @@ start_x_server
 
 if [[ $quick == --quick ]]; then
     runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2 loaded=3
+    swiped=5
     peer_rounds=1 strip_counts=(16)
     # The quick run shares its machine with the tests: it loads no core.
     busy=0
@@ -25,7 +26,7 @@ else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
     runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256 heard=400
-    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256)
+    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256) swiped=300
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -204,6 +205,10 @@ safe=$(
         --playback-props=target.object=stage,node.dont-reconnect=true
     dropouts_of straight stage 0
 )
+say "64 applications' strips swiped through view for $swiped s while short players come and go: \
+the server's meter streams and pipewire-pulse's memory"
+swipes=$(told "$here/../tests/e2e/mixer_meter_swipes.sh" "$bin/tarvello-mixer" "$swiped" 64 |
+    grep '^figures' || true)
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -330,7 +335,9 @@ platform's own wait before a frame left out.
 The mixer against the real sound server (PipeWire's PulseAudio interface, headless, a null
 sink): a strip's level taken from its fader until another client sees the sink's volume
 changed; its window at rest with 64 (corked) streams, beside the eight resting Qt Quick faders
-above; streams that appear all at once, on the software renderer.
+above; streams that appear all at once, on the software renderer; 64 playing applications'
+strips, full screen on a wall panel's 800x480, swiped back and forth on their names while
+short players come and go, ten at a time, each for a second or less.
 
 | figure | ours | baseline | ratio | goal | holds |
 |---|---|---|---|---|---|
@@ -340,6 +347,8 @@ above; streams that appear all at once, on the software renderer.
 | $appearing streams appearing at once: every strip shown | $appear_ms ms, $per_strip KiB a strip | - | - | within 1 s | $(holds "$appear_ms <= 1000") |
 | frame time, 64 strips with eight travelling, the window as wide as a full HD screen ($mframes frames) | p50 $m50 ms, p99 $m99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m99 <= 16.7") |
 | frame time, 64 strips swiped end to end in an 800x480 window ($sframes frames) | p50 $s50 ms, p99 $s99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$s99 <= 16.7") |
+| meter streams on the server, 64 applications' strips swiped through view while short players come and go ($swiped s) | $(value "$swipes" figures meters-most) at the most | the strips in view, 9 | - | never more | $(holds "0$(value "$swipes" figures meters-most) <= 9 && ${#swipes} > 0") |
+| pipewire-pulse's memory over that run | before $(value "$swipes" figures pulse-kib-before) KiB, at its most $(value "$swipes" figures pulse-kib-most) KiB, at the end $(value "$swipes" figures pulse-kib-end) KiB | - | - | report | - |
 | the guard against another client raising the sink $guard_changes times a second ($seconds s) | $guard_sets sets/s, $guard_cpu % of a core | - | - | ≤ 60 sets/s, ≤ 10 % | $(holds "$guard_sets <= 60 && $guard_cpu <= 10") |
 
 The mixer against network devices over OSC, on loopback: a strip's level taken from its fader

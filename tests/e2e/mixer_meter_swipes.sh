@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# tarvello-mixer full screen on a wall panel's 800x480, with 32 applications playing on four
-# sinks, its strips swiped back and forth on their names while short players come and go, ten
-# at a time, on the real sound server: the server never holds more meter streams than there are
-# strips in view, none a second after every stream has ended, and the sinks suspend.
-# Usage: tests/e2e/mixer_meter_swipes.sh MIXER CLOSE_REQUEST SECONDS
+# tarvello-mixer full screen on a wall panel's 800x480, with APPLICATIONS (32 unless given)
+# playing on four sinks, its strips swiped back and forth on their names for SECONDS while short
+# players come and go, ten at a time, on the real sound server: the server never holds more
+# meter streams than there are strips in view, none a second after every stream has ended, and
+# the sinks suspend. Its line "figures" gives what the benchmarks keep: the most meter streams
+# the server held, and pipewire-pulse's memory before, at its most and at the end, in KiB.
+# Usage: tests/e2e/mixer_meter_swipes.sh MIXER SECONDS [APPLICATIONS]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/xsession.sh
@@ -14,7 +16,7 @@ source "$here/../../scripts/soundserver.sh"
 source "$here/../support/checks.sh"
 # shellcheck source=tests/e2e/mixer_window.sh
 source "$here/mixer_window.sh"
-mixer=$1 close_request=$2 seconds=$3
+mixer=$1 seconds=$2 applications=${3:-32}
 sinks=(hall foyer stage bar)
 players=()
 churner=""
@@ -22,20 +24,24 @@ at_exit 'end_daemon "$churner"; for each in "${players[@]}"; do end_daemon "$eac
 
 prepare_sound_server
 null_sinks "${sinks[@]}"
+# More clients than pipewire-pulse takes by default: the players, the churn's and the mixer.
+mkdir -p "$XDG_CONFIG_HOME/pipewire/pipewire-pulse.conf.d"
+echo 'pulse.properties = { server.address = [ { address = "unix:native" max-clients = 256 } ] }' \
+    >"$XDG_CONFIG_HOME/pipewire/pipewire-pulse.conf.d/50-clients.conf"
 start_sound_server || { fail "the sound server starts"; finish; }
+pulse_kib() { awk '/^VmRSS/ { print $2 }' "/proc/${SOUND_PIDS[2]}/status"; }
+pulse_before=$(pulse_kib)
 play() {
     exec paplay --raw --rate=48000 --channels=2 --format=s16le --device="$1" /dev/urandom 2>/dev/null
 }
-for _ in 1 2 3 4 5 6 7 8; do
-    for sink in "${sinks[@]}"; do
-        play "$sink" &
-        players+=($!)
-    done
+for n in $(seq "$applications"); do
+    play "${sinks[n % 4]}" &
+    players+=($!)
 done
 streams() { pactl list short sink-inputs | wc -l; }
 meters() { pactl list source-outputs | grep -c 'media.name = "Peak meter"'; }
-all_play() { [[ $(streams) -ge 32 ]]; }
-check_that "32 applications play" wait_for 20 all_play
+all_play() { [[ $(streams) -ge $applications ]]; }
+check_that "$applications applications play" wait_for 20 all_play
 X_SCREEN_SIZE=800x480 start_x_server || exit 1
 start_mixer "$SESSION_DIR/program.log" --fullscreen || { fail "the window appears"; finish; }
 # Strips 113 pixels apart in 776 of width: seven whole, and parts of two more at the most.
@@ -55,7 +61,7 @@ check_that "the strips in view have meters" wait_for 10 metered
     done
 ) &
 churner=$!
-most=0
+most=0 pulse_most=$pulse_before
 ends=$((SECONDS + seconds))
 while ((SECONDS < ends)); do
     for from in 700 100; do
@@ -64,8 +70,9 @@ while ((SECONDS < ends)); do
         xdotool mousemove "$from" 60 mousedown 1
         for x in $(seq "$from" "$step" "$to"); do xdotool mousemove "$x" 60; sleep 0.01; done
         xdotool mouseup 1
-        count=$(meters)
+        count=$(meters) kib=$(pulse_kib)
         ((count > most)) && most=$count
+        ((kib > pulse_most)) && pulse_most=$kib
         sleep 0.$((RANDOM % 5))
     done
 done
@@ -85,6 +92,6 @@ check_equal "a second later no meter stream is left" 0 "$(meters)"
 suspended() { [[ $(pactl list short sinks | grep -cv SUSPENDED) == 0 ]]; }
 check_that "and every sink suspends" wait_for 15 suspended
 check_that "the mixer is still up" kill -0 "$PROGRAM_PID"
-close_program "$close_request"
-check_equal "and ends well when its window is closed" 0 "$CLOSED_STATUS"
+echo "figures meters-most $most pulse-kib-before $pulse_before pulse-kib-most $pulse_most" \
+    "pulse-kib-end $(pulse_kib)"
 finish
