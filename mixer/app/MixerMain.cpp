@@ -14,6 +14,7 @@
 #include <malloc.h>
 #endif
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <variant>
@@ -25,6 +26,7 @@
 #include "PulseRegistration.h"
 #include "StripModel.h"
 #include "ThemeIcons.h"
+#include "WindowDestroyWatch.h"
 #include "mixer/Printable.h"
 #include "mixer/Settings.h"
 
@@ -153,6 +155,15 @@ int main(int argc, char** argv) {
                        : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return 1;
     if (isKiosk) new mixer::PointerHider(*window);  // the window's child
+    // Ended at once, as the display guard ends a lost display: Qt's own exit would tear down
+    // a window the X server no longer has, and say so in many lines.
+    const mixer::WindowDestroyWatch destroyed(*window, [] {
+        std::fprintf(stderr,
+                     "tarvello-mixer: the window was destroyed by another X client: ending so "
+                     "that it can be started again\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
     ShowWindow(*window, strips.rowCount(), isKiosk || parser.isSet(fullScreen));
 #ifdef __GLIBC__
     // Strips that go free their memory, but the C library keeps it for the process until

@@ -4,7 +4,7 @@
 # they are there and are reached by a swipe on the names, by the bar under them and by Tab,
 # each found on the screen over AT-SPI; a press held on a strip brought into view moves its
 # sink, and a swipe moves no level. A kiosk fills the screen too, and a close request leaves it
-# up; a signal ends it.
+# up; a signal ends it, and so does another client's destroying its window, with status 1.
 # Usage: tests/e2e/mixer_reach.sh MIXER CLOSE_REQUEST
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -102,6 +102,18 @@ check_that "and a close request leaves it up" kill -0 "$PROGRAM_PID"
 kill -TERM "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null
 check_equal "a signal ends it" 143 "$?"
+PROGRAM_PID=""
+
+# Another X client that destroys the kiosk's window ends it, for its unit to start it again,
+# rather than leaving the screen black with the program running.
+start_mixer "$SESSION_DIR/destroyed.log" --kiosk || fail "the kiosk's window appears again"
+xdotool windowclose "$WINDOW"
+ended() { ! kill -0 "$PROGRAM_PID" 2>/dev/null; }
+check_that "its window destroyed by another client, the kiosk ends within 5 s" wait_for 5 ended
+wait "$PROGRAM_PID" 2>/dev/null
+check_equal "with status 1" 1 "$?"
+check_equal "and one line" "tarvello-mixer: the window was destroyed by another X client: ending so that it can be started again" \
+    "$(cat "$SESSION_DIR/destroyed.log")"
 PROGRAM_PID=""
 
 # Weston's X11 backend at 800x480: a surface never larger than the screen, whatever the

@@ -40,6 +40,23 @@ as_panel=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 chown 65534:65534 "$panel"
 chmod 700 "$panel"
 chmod 711 "$SOUND_DIR" "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
+# Nor may it reach the build, where it lies in a folder of root's or of a user's own (0700
+# in Debian): the mixer is run from a copy of what it loads from there, its fader's libraries
+# and QML module.
+build=$(cd "$(dirname "$mixer")/.." && pwd)
+reach=$(mktemp -d)
+at_exit 'rm -rf "$reach"'
+chmod 755 "$reach"
+mkdir -p "$reach/bin" "$reach/lib"
+cp "$mixer" "$close_request" "$reach/bin/"
+cp -r "$build/qml" "$reach/qml"
+# Every library of the build's that the program or a plugin of its QML loads.
+while read -r library; do
+    cp -L "$library" "$reach/lib/"
+done < <(for each in "$mixer" $(find "$build/qml" -name '*.so'); do ldd "$each"; done |
+    awk -v build="$build/" 'index($3, build) == 1 { print $3 }' | sort -u)
+chmod -R a+rX "$reach"
+mixer=$reach/bin/$(basename "$mixer")
 # cage ends cleanly after its one client, but fails an assertion when it is signalled itself.
 end_panel() {
     local _
@@ -50,6 +67,7 @@ end_panel() {
 "${as_panel[@]}" env -i PATH="$PATH" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$panel" \
     WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 QT_QPA_PLATFORM=xcb \
     QT_QUICK_BACKEND=software PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native" \
+    LD_LIBRARY_PATH="$reach/lib" QML_IMPORT_PATH="$reach/qml" \
     cage -- "$mixer" --kiosk >"$panel.log" 2>&1 &
 cage_pid=$!
 at_exit 'end_panel; rm -f "$panel.log"'
@@ -130,11 +148,14 @@ check_that "a swipe brings strip 15 into view, where a finger raises it" wait_fo
 finger up 4 "$last_column" "$((top + 4))"
 check_equal "and the swipes moved no level" "-20.00" "$(others)"
 
-# A close request, as a window manager's close button sends it, on cage's own X display.
-mixer_pid=$(pgrep -P "$cage_pid" -x tarvello-mixer)
-panel_display=$(tr '\0' '\n' <"/proc/$mixer_pid/environ" | sed -n 's/^DISPLAY=//p')
-panel_window=$(DISPLAY=$panel_display xdotool search --name '^Tarvello mixer$' | head -n 1)
-DISPLAY=$panel_display "$close_request" "$panel_window"
+# A close request, as a window manager's close button sends it, on cage's own X display,
+# which only the panel's user may reach.
+mixer_pid=$(pgrep -P "$cage_pid" -x "$(basename "$mixer")")
+panel_env() { tr '\0' '\n' <"/proc/$mixer_pid/environ" | sed -n "s/^$1=//p"; }
+on_panel=("${as_panel[@]}" env DISPLAY="$(panel_env DISPLAY)" XAUTHORITY="$(panel_env XAUTHORITY)")
+panel_window=$("${on_panel[@]}" xdotool search --name '^Tarvello mixer$' | head -n 1)
+check_that "the panel's window is found on cage's X display" test -n "$panel_window"
+check_that "and it takes a close request" "${on_panel[@]}" "$reach/bin/close_request" "$panel_window"
 sleep 2
-check_that "a close request leaves the panel running" kill -0 "$mixer_pid"
+check_that "which leaves the panel running" kill -0 "$mixer_pid"
 finish
