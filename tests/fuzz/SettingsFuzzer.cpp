@@ -13,6 +13,7 @@
 
 #include "OscSettings.h"
 #include "mixer/Settings.h"
+#include "mixer/SettingsReader.h"
 
 namespace {
 
