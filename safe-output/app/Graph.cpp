@@ -34,6 +34,13 @@ void Graph::moveStream(std::uint32_t stream, const GraphNode& target) const {
                                   target.serial.c_str());
 }
 
+void Graph::clearTarget(std::uint32_t stream) const {
+    if (!metadata) return;
+    const auto methods = InterfaceOf<pw_metadata_methods>(metadata);
+    for (const char* key : {"target.node", "target.object"})
+        methods.methods->set_property(methods.data, stream, key, nullptr, nullptr);
+}
+
 void Graph::setDefaultSink(const std::optional<std::string>& json) const {
     if (!metadata) return;
     const auto methods = InterfaceOf<pw_metadata_methods>(metadata);

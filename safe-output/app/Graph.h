@@ -36,6 +36,8 @@ struct Graph {
                      const std::function<void(const GraphNode&)>& visit) const;
     // Sends the stream to Target, as a mixer moves it.
     void moveStream(std::uint32_t stream, const GraphNode& target) const;
+    // Leaves the stream to the session manager's choice again, the default output's.
+    void clearTarget(std::uint32_t stream) const;
     // The sink a user chose as the default, as JSON; none clears the choice.
     void setDefaultSink(const std::optional<std::string>& json) const;
 };

@@ -145,6 +145,13 @@ void ProtectedOutput::detach() {
     m_started = false;
 }
 
+void ProtectedOutput::metadataLost() {
+    // What was asked through it went with it: the default output and the moves are asked again
+    // through the next.
+    m_tookDefault = false;
+    m_moving.clear();
+}
+
 void ProtectedOutput::after(std::uint32_t milliseconds, std::function<void()> then) {
     auto pending = std::make_unique<Pending>();
     pending->owner = this;
@@ -348,7 +355,7 @@ void ProtectedOutput::dropPlayback() {
 void ProtectedOutput::destroyStreams() {
     dropPlayback();
     m_capture.reset();
-    m_moved.clear();
+    m_moving.clear();
     m_levelGiven = false;
     m_ownVolumes.clear();
 }
@@ -449,18 +456,27 @@ void ProtectedOutput::takeOver() {
     if (playbackId == SPA_ID_INVALID || safe == m_graph->nodes.end()) return;
     if (m_settings.makeDefault && !m_tookDefault && m_graph->metadata) {
         const std::string ours = "{ \"name\": " + JsonString(m_settings.name) + " }";
-        if (m_graph->configuredDefaultSink != ours)
+        // The first one seen is given back: a default taken again, after the session manager
+        // or the server started anew, finds its own or none.
+        if (!m_keptDefaultBefore && m_graph->configuredDefaultSink != ours) {
             m_defaultBefore = m_graph->configuredDefaultSink;
+            m_keptDefaultBefore = true;
+        }
         m_graph->setDefaultSink(ours);
         m_tookDefault = true;
     }
     bool others = false;
+    std::set<std::string> intoReal;
     m_graph->forEachInto(m_realId, "Stream/Output/Audio", [&](const GraphNode& stream) {
         if (stream.id == playbackId) return;
         others = true;
-        if (m_settings.takeStreams && m_moved.insert(stream.id).second)
+        intoReal.insert(stream.serial);
+        if (m_settings.takeStreams && m_moving.insert(stream.serial).second)
             m_graph->moveStream(stream.id, safe->second);
     });
+    // A stream no longer into the real sink has moved, or gone: should it come back, by a move,
+    // a target or an id used again, it is taken again.
+    std::erase_if(m_moving, [&](const std::string& serial) { return !intoReal.contains(serial); });
     if (!others && m_raise == Raise::Waiting && m_realKnown) raiseRealSink();
 }
 
@@ -547,6 +563,7 @@ void ProtectedOutput::handBack() {
         if (real && captureId != SPA_ID_INVALID)
             m_graph->forEachInto(captureId, "Stream/Output/Audio", [&](const GraphNode& stream) {
                 m_graph->moveStream(stream.id, *real);
+                m_handed.push_back(stream.id);
             });
         waitForStreamsGone(EndWaitMs / StreamsGoneCheckMs);
     });
@@ -567,6 +584,10 @@ void ProtectedOutput::waitForStreamsGone(std::uint32_t checksLeft) {
 void ProtectedOutput::finishEnd() {
     destroyStreams();
     dropRealSink();
+    // Once the safe sink is gone, so that the session manager cannot choose it: the streams
+    // handed back are not kept in the real sink for good, and follow the default output.
+    if (m_graph)
+        for (const std::uint32_t stream : std::exchange(m_handed, {})) m_graph->clearTarget(stream);
     if (auto done = std::exchange(m_done, nullptr)) done();
 }
 

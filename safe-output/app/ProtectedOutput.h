@@ -43,6 +43,9 @@ class ProtectedOutput {
     // tells of each change.
     void attach(pw_core* core, pw_registry* registry, pw_data_loop* dataLoop, Graph* graph);
     void graphChanged();
+    // The session manager's "default" metadata went, with the session manager: a new one is
+    // bound when it comes.
+    void metadataLost();
     // The server went away: everything of it is dropped, nothing sent.
     void detach();
 
@@ -136,12 +139,16 @@ class ProtectedOutput {
 
     bool m_started = false;
     Raise m_raise = Raise::Waiting;
-    std::set<std::uint32_t> m_moved;
+    // The streams into the real sink that a move has been asked for, by object serial: ids
+    // are used again.
+    std::set<std::string> m_moving;
     bool m_tookDefault = false;
     std::optional<std::string> m_defaultBefore;
+    bool m_keptDefaultBefore = false;
     bool m_ending = false;
     bool m_closing = false;  // silent while the streams move back
     std::vector<float> m_handedVolumes;
+    std::vector<std::uint32_t> m_handed;  // the streams moved back to the real sink
     std::function<void()> m_done;
     struct Pending;  // a step to take after a while
     std::vector<std::unique_ptr<Pending>> m_timers;

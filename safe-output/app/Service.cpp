@@ -73,7 +73,9 @@ bool Service::connect() {
         all.version = PW_VERSION_CORE_EVENTS;
         all.done = [](void* data, std::uint32_t id, int seq) {
             auto* service = static_cast<Service*>(data);
-            if (id == PW_ID_CORE && seq == service->m_listedSeq) service->listed();
+            if (id != PW_ID_CORE) return;
+            if (seq == service->m_listedSeq) service->listed();
+            if (seq == service->m_endedSeq) pw_main_loop_quit(service->m_mainLoop);
         };
         all.error = [](void* data, std::uint32_t id, int, int res, const char*) {
             // The connection is let go of outside its own event.
@@ -138,10 +140,7 @@ void Service::listed() {
 
 void Service::lost() {
     for (const auto& output : m_outputs) output->detach();
-    if (m_graph.metadata) {
-        spa_hook_remove(&m_metadataListener);
-        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(m_graph.metadata));
-    }
+    dropMetadata();
     m_graph = Graph{};
     if (m_registry) {
         spa_hook_remove(&m_registryListener);
@@ -184,7 +183,13 @@ void Service::global(std::uint32_t id, const char* type, const spa_dict* props) 
         const auto registry = InterfaceOf<pw_registry_methods>(m_registry);
         m_graph.metadata = static_cast<pw_metadata*>(registry.methods->bind(
             registry.data, id, PW_TYPE_INTERFACE_Metadata, PW_VERSION_METADATA, 0));
-        if (!m_graph.metadata) return;
+        if (!m_graph.metadata) {
+            m_log(
+                "could not bind the session manager's \"default\" metadata: streams stay where "
+                "they are");
+            return;
+        }
+        m_metadataId = id;
         static const pw_metadata_events events = [] {
             pw_metadata_events all{};
             all.version = PW_VERSION_METADATA_EVENTS;
@@ -204,8 +209,23 @@ void Service::global(std::uint32_t id, const char* type, const spa_dict* props) 
 }
 
 void Service::globalRemoved(std::uint32_t id) {
+    if (m_graph.metadata && id == m_metadataId) {
+        // The session manager ended; the one that starts next makes its metadata anew, which is
+        // bound as it appears.
+        dropMetadata();
+        for (const auto& output : m_outputs) output->metadataLost();
+        return;
+    }
     const bool known = m_graph.nodes.erase(id) + m_graph.links.erase(id) > 0;
     if (known) changed();
+}
+
+void Service::dropMetadata() {
+    if (!m_graph.metadata) return;
+    spa_hook_remove(&m_metadataListener);
+    pw_proxy_destroy(reinterpret_cast<pw_proxy*>(m_graph.metadata));
+    m_graph.metadata = nullptr;
+    m_graph.configuredDefaultSink.reset();
 }
 
 void Service::changed() {
@@ -248,7 +268,14 @@ void Service::end() {
     }
     for (const auto& output : m_outputs)
         output->end([this] {
-            if (++m_ended == m_outputs.size()) pw_main_loop_quit(m_mainLoop);
+            if (++m_ended < m_outputs.size()) return;
+            // The last requests, the streams' targets cleared, are taken before the end.
+            if (m_core) {
+                const auto core = InterfaceOf<pw_core_methods>(m_core);
+                m_endedSeq = core.methods->sync(core.data, PW_ID_CORE, 0);
+            } else {
+                pw_main_loop_quit(m_mainLoop);
+            }
         });
 }
 

@@ -35,6 +35,7 @@ class Service {
     void retryLater();
     void global(std::uint32_t id, const char* type, const spa_dict* props);
     void globalRemoved(std::uint32_t id);
+    void dropMetadata();
     void changed();
     void metadataProperty(std::uint32_t subject, const char* key, const char* value);
     void checkRealtime();
@@ -54,7 +55,9 @@ class Service {
     spa_source* m_interrupt = nullptr;
     Graph m_graph;
     std::vector<std::unique_ptr<ProtectedOutput>> m_outputs;
+    std::uint32_t m_metadataId = 0;
     int m_listedSeq = -1;
+    int m_endedSeq = -1;
     int m_status = 0;
     bool m_broken = false;  // the connection failed, and is to be let go of
     bool m_connectedOnce = false;
