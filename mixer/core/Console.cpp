@@ -78,7 +78,7 @@ Console::Console(Settings settings, ConsoleView& view, Log log,
     m_settings.channels = BySection(std::move(m_settings.channels));
     for (const ChannelSettings& configured : m_settings.channels) {
         Strip strip;
-        strip.settings = underSafeOutput(configured);
+        strip.settings = underSafeOutput(configured, true);
         strip.channel = std::make_unique<Channel>(strip.settings.ceiling, strip.settings.guard);
         strip.configured = true;
         m_strips.push_back(std::move(strip));
@@ -88,12 +88,27 @@ Console::Console(Settings settings, ConsoleView& view, Log log,
 Console::~Console() = default;
 
 // A safe output's sink shows the safe output's ceiling where its own is higher: above it, the
-// safe output sets any level back.
-ChannelSettings Console::underSafeOutput(ChannelSettings channel) const {
+// safe output sets any level back. Its real sink is the safe output's to hold at 0 dB, and any
+// level set there is moved onto the safe sink: a channel that names it sets the safe sink
+// instead, and a strip the defaults make for it never guards it, which would fight the safe
+// output round after round.
+ChannelSettings Console::underSafeOutput(ChannelSettings channel, bool configured) const {
     if (channel.kind != ChannelSettings::Kind::Sink) return channel;
-    for (const SafeOutputSettings& output : m_settings.safeOutputs)
+    for (const SafeOutputSettings& output : m_settings.safeOutputs) {
+        if (output.sink == channel.target) {
+            if (!configured) {
+                channel.guard = false;
+            } else {
+                if (m_log)
+                    m_log(channel.origin + ": " + output.sink +
+                          " is protected by a [[safe_output]]: the strip sets its safe sink " +
+                          output.name);
+                channel.target = output.name;
+            }
+        }
         if (output.name == channel.target)
             channel.ceiling = std::min(channel.ceiling, output.ceiling);
+    }
     return channel;
 }
 
@@ -403,7 +418,7 @@ int Console::rowFor(std::size_t source, const DeviceState& device) {
     strip.settings = m_settings.defaults;
     strip.settings.kind = device.kind;
     strip.settings.target = device.name;
-    strip.settings = underSafeOutput(strip.settings);
+    strip.settings = underSafeOutput(strip.settings, false);
     strip.channel = std::make_unique<Channel>(strip.settings.ceiling, strip.settings.guard);
     strip.device = device;
     strip.source = source;

@@ -17,6 +17,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -188,7 +189,11 @@ void ProtectedOutput::bindRealSink(const GraphNode& node) {
     const auto registry = InterfaceOf<pw_registry_methods>(m_registry);
     m_realNode = static_cast<pw_node*>(
         registry.methods->bind(registry.data, node.id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
-    if (!m_realNode) return;
+    if (!m_realNode) {
+        m_log("could not bind the real sink " + m_settings.sink + ": " + std::strerror(errno));
+        m_realId = 0;
+        return;
+    }
     static const pw_node_events events = [] {
         pw_node_events all{};
         all.version = PW_VERSION_NODE_EVENTS;
@@ -217,6 +222,8 @@ void ProtectedOutput::dropRealSink() {
     m_realId = 0;
     m_realKnown = false;
     m_raise = Raise::Waiting;
+    // A raise asked of the sink that went must not be taken by one that comes.
+    ++m_realGeneration;
 }
 
 void ProtectedOutput::realSinkInfo(const pw_node_info* info) {
@@ -338,7 +345,12 @@ void ProtectedOutput::connectStream(Stream& stream, pw_direction direction) {
     const spa_pod* params[] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &info)};
     const auto flags = static_cast<pw_stream_flags>(
         PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
-    pw_stream_connect(stream.stream, direction, PW_ID_ANY, flags, params, 1);
+    if (const int failed = pw_stream_connect(stream.stream, direction, PW_ID_ANY, flags, params, 1);
+        failed < 0)
+        m_log("could not connect " +
+              (stream.capture ? "the sink " + m_settings.name
+                              : "the stream into " + m_settings.sink) +
+              ": " + std::strerror(-failed));
 }
 
 void ProtectedOutput::dropPlayback() {
@@ -498,7 +510,8 @@ void ProtectedOutput::raiseRealSink() {
 // sink goes to 0 dB, and when it reports so, the level rises back under the rule.
 void ProtectedOutput::raiseRealSinkOnceHeard() {
     m_raise = Raise::Lowering;
-    after(fallHeardMs(), [this] {
+    after(fallHeardMs(), [this, generation = m_realGeneration] {
+        if (generation != m_realGeneration) return;
         m_raise = Raise::Raising;
         setRealSink(std::vector<float>(m_positions.size(), 1.0f), false);
     });

@@ -112,6 +112,7 @@ class ProtectedOutput {
     std::vector<float> m_realVolumes;
     bool m_realMuted = false;
     bool m_realKnown = false;
+    std::uint32_t m_realGeneration = 0;  // one more for each real sink let go of
 
     std::unique_ptr<Stream> m_capture;
     std::unique_ptr<Stream> m_playback;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace safe {
@@ -77,10 +78,16 @@ bool Service::connect() {
             if (seq == service->m_listedSeq) service->listed();
             if (seq == service->m_endedSeq) pw_main_loop_quit(service->m_mainLoop);
         };
-        all.error = [](void* data, std::uint32_t id, int, int res, const char*) {
-            // The connection is let go of outside its own event.
+        all.error = [](void* data, std::uint32_t id, int, int res, const char* message) {
             auto* service = static_cast<Service*>(data);
-            if (id != PW_ID_CORE || res != -EPIPE || service->m_broken) return;
+            if (id != PW_ID_CORE || res != -EPIPE) {
+                service->m_log("the sound server refused a request on object " +
+                               std::to_string(id) + ": " + (message ? message : "") + " (" +
+                               std::strerror(-res) + ")");
+                return;
+            }
+            // The connection is let go of outside its own event.
+            if (service->m_broken) return;
             service->m_broken = true;
             ArmTimer(pw_main_loop_get_loop(service->m_mainLoop), service->m_retry, 1);
         };

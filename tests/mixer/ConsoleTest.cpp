@@ -144,6 +144,46 @@ TEST(Console, ASafeOutputsSinkShowsItsCeiling) {
     EXPECT_EQ(Configured.Strips.strip(0).channel->ceiling(), -6);
 }
 
+// The real sink of a safe output is the safe output's to hold: a channel that names it sets
+// the safe sink, said once, and the defaults' guard never chases it, which would fight the safe
+// output's moving every level set there onto its safe sink.
+TEST(Console, ARealSinkUnderASafeOutputIsLeftToIt) {
+    mixer::Settings Settings;
+    mixer::SafeOutputSettings Safe;
+    Safe.sink = "stage";
+    Safe.name = "stage.safe";
+    Safe.ceiling = -6;
+    Settings.safeOutputs = {Safe};
+    Settings.defaults.guard = true;
+    ConsoleRig Shown(Settings);
+    for (const char* Name : {"stage.safe", "stage"})
+        Shown.Server().devicePresent(Device(Kind::Sink, 1, Name, 0));
+    ASSERT_EQ(Shown.Strips.size(), 2u);
+    EXPECT_EQ(Shown.Strips.strip(0).settings.target, "stage");
+    EXPECT_FALSE(Shown.Strips.strip(0).settings.guard);
+    EXPECT_TRUE(Shown.Strips.strip(1).settings.guard);
+    EXPECT_TRUE(std::none_of(Shown.Sound->Sent.begin(), Shown.Sound->Sent.end(),
+                             [](const auto& Set) { return Set.first == "stage#1"; }))
+        << "the real sink at 0 dB is not guarded down";
+
+    mixer::ChannelSettings Named;
+    Named.kind = Kind::Sink;
+    Named.target = "stage";
+    Named.origin = "mixer.toml:3: channel.sink";
+    Named.guard = true;
+    Settings.channels = {Named};
+    ConsoleRig Configured(Settings);
+    EXPECT_EQ(Configured.Strips.strip(0).settings.target, "stage.safe");
+    EXPECT_EQ(Configured.Strips.strip(0).channel->ceiling(), -6);
+    EXPECT_EQ(Configured.Log,
+              std::vector<std::string>{"mixer.toml:3: channel.sink: stage is protected by a "
+                                       "[[safe_output]]: the strip sets its safe sink stage.safe"});
+    Configured.Server().devicePresent(Device(Kind::Sink, 1, "stage", 0));
+    Configured.Server().devicePresent(Device(Kind::Sink, 2, "stage.safe", -20));
+    EXPECT_EQ(Configured.Strips.size(), 1u);
+    EXPECT_EQ(Configured.Strips.strip(0).channel->shownLevel(), -20);
+}
+
 // Another client raising a guarded level again and again: the first set goes at once, the
 // newest of the rest a frame later, and none at all when the level came down meanwhile.
 TEST(Console, TheGuardAnswersAtOnceAndThenOnceAFrame) {

@@ -154,7 +154,7 @@ class Console {
 
     int rowOf(const std::string& key) const;
     int rowFor(std::size_t source, const DeviceState& device);
-    ChannelSettings underSafeOutput(ChannelSettings channel) const;
+    ChannelSettings underSafeOutput(ChannelSettings channel, bool configured) const;
     void remove(int row);
     void showHidden();
     void sendPaced(int row);
