@@ -130,6 +130,7 @@ void ProtectedOutput::attach(pw_core* core, pw_registry* registry, pw_data_loop*
     m_registry = registry;
     m_dataLoop = dataLoop;
     m_graph = graph;
+    m_streamVolumes = std::make_unique<StreamVolumes>(m_loop, registry, m_settings.rise, m_log);
     graphChanged();
 }
 
@@ -138,6 +139,7 @@ void ProtectedOutput::detach() {
     m_timers.clear();
     destroyStreams();
     dropRealSink();
+    m_streamVolumes.reset();
     m_core = nullptr;
     m_registry = nullptr;
     m_dataLoop = nullptr;
@@ -182,6 +184,8 @@ void ProtectedOutput::graphChanged() {
     }
     if (!m_realNode && real && !m_ending) bindRealSink(*real);
     takeOver();
+    if (m_streamVolumes)
+        m_streamVolumes->follow(*m_graph, m_capture ? m_capture->nodeId() : SPA_ID_INVALID);
 }
 
 void ProtectedOutput::bindRealSink(const GraphNode& node) {

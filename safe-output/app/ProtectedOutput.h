@@ -14,6 +14,7 @@
 
 #include "Graph.h"
 #include "SharedLevels.h"
+#include "StreamVolumes.h"
 #include "VolumeProps.h"
 #include "mixer/Settings.h"
 #include "safe/LevelRamp.h"
@@ -114,6 +115,7 @@ class ProtectedOutput {
     bool m_realKnown = false;
     std::uint32_t m_realGeneration = 0;  // one more for each real sink let go of
 
+    std::unique_ptr<StreamVolumes> m_streamVolumes;  // of the streams into the safe sink
     std::unique_ptr<Stream> m_capture;
     std::unique_ptr<Stream> m_playback;
     // The data thread's way to the stream into the real sink, which goes with the real sink.
