@@ -38,6 +38,16 @@ LUA
     echo 'bluez_monitor.enabled = false' >"$XDG_CONFIG_HOME/wireplumber/bluetooth.lua.d/51-headless.lua"
 }
 
+# The safe output's script for WirePlumber, as its package installs it, in the session
+# manager's own folders; before start_sound_server.
+safe_output_script() {
+    local from
+    from="$(dirname "${BASH_SOURCE[0]}")/../safe-output/wireplumber"
+    mkdir -p "$XDG_CONFIG_HOME/wireplumber/scripts" "$XDG_CONFIG_HOME/wireplumber/policy.lua.d"
+    cp "$from/tarvello-safe-output.lua" "$XDG_CONFIG_HOME/wireplumber/scripts/"
+    cp "$from/90-tarvello-safe-output.lua" "$XDG_CONFIG_HOME/wireplumber/policy.lua.d/"
+}
+
 # Starts what prepare_sound_server laid out.
 start_sound_server() {
     pipewire >"$SOUND_DIR/pipewire.log" 2>&1 &

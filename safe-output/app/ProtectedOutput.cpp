@@ -27,6 +27,11 @@ namespace safe {
 
 namespace {
 
+// The safe sink's marks for the session manager's script, which mutes the real sink of a safe
+// sink that goes without having handed it back.
+constexpr const char* SafeSinkOf = "tarvello.safe-output.sink";
+constexpr const char* HandedBack = "tarvello.safe-output.handed-back";
+
 // The most frames a cycle carries: PipeWire's largest quantum.
 constexpr std::size_t MostFrames = 8192;
 
@@ -298,7 +303,8 @@ void ProtectedOutput::createStreams() {
     pw_properties* props = pw_properties_new(
         PW_KEY_MEDIA_CLASS, "Audio/Sink", PW_KEY_NODE_NAME, m_settings.name.c_str(),
         PW_KEY_NODE_DESCRIPTION, description.c_str(), PW_KEY_NODE_GROUP, group().c_str(),
-        "node.link-group", group().c_str(), PW_KEY_NODE_VIRTUAL, "true", nullptr);
+        "node.link-group", group().c_str(), PW_KEY_NODE_VIRTUAL, "true", SafeSinkOf,
+        m_settings.sink.c_str(), nullptr);
     m_capture = std::make_unique<Stream>();
     m_capture->owner = this;
     m_capture->capture = true;
@@ -599,6 +605,12 @@ void ProtectedOutput::waitForStreamsGone(std::uint32_t checksLeft) {
 }
 
 void ProtectedOutput::finishEnd() {
+    // The session manager's script mutes the real sink of a safe sink that goes without this.
+    if (m_capture && m_capture->stream) {
+        const spa_dict_item item = SPA_DICT_ITEM_INIT(HandedBack, "true");
+        const spa_dict handed = SPA_DICT_INIT(&item, 1);
+        pw_stream_update_properties(m_capture->stream, &handed);
+    }
     destroyStreams();
     dropRealSink();
     // Once the safe sink is gone, so that the session manager cannot choose it: the streams

@@ -48,6 +48,9 @@ check_none "the safe output's user unit verifies" \
 check_that "the unpacked safe output runs" \
     bash -c "LD_LIBRARY_PATH='$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)' \
         '$root/usr/bin/tarvello-safe-output' --version | grep -q '^tarvello-safe-output '"
+check_that "the session manager's script for the safe output is in the program's package" \
+    test -f "$root/usr/share/wireplumber/scripts/tarvello-safe-output.lua" -a \
+    -f "$root/usr/share/wireplumber/policy.lua.d/90-tarvello-safe-output.lua"
 check_that "the CMake package is in the development package" \
     test -f "$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake/RateLimitedFader/RateLimitedFaderConfig.cmake"
 if start_session "$root/usr/bin/SliderExample"; then
