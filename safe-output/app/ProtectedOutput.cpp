@@ -270,17 +270,27 @@ void ProtectedOutput::realSinkProps(const VolumeProps& props) {
     } else if (m_raise == Raise::Done && (!AllUnity(m_realVolumes) || m_realMuted)) {
         // Another program set the real sink: the setting moves onto the safe sink, where it
         // rises under the rule, and the real sink goes back to 0 dB.
+        // The safe sink reads what is heard: no more than its ceiling.
         if (m_capture && m_capture->stream) {
             std::vector<float> folded(m_positions.size());
             for (std::size_t channel = 0; channel < folded.size(); ++channel)
                 folded[channel] =
-                    ChannelOf(m_sinkVolumes, channel) * ChannelOf(m_realVolumes, channel);
+                    std::min(ChannelOf(m_sinkVolumes, channel) * ChannelOf(m_realVolumes, channel),
+                             AmplitudeOf(m_settings.ceiling));
             m_sinkVolumes = folded;
             m_sinkMuted = m_sinkMuted || m_realMuted;
             setOwnVolumes(*m_capture, folded, m_sinkMuted);
             publish();
         }
-        raiseRealSinkOnceHeard();
+        const bool louder = !m_realMuted && std::all_of(m_realVolumes.begin(), m_realVolumes.end(),
+                                                        [](float volume) { return volume >= 1; });
+        if (louder) {
+            // Heard louder until it is undone, and nothing here to wait for: at once.
+            m_raise = Raise::Raising;
+            setRealSink(std::vector<float>(m_positions.size(), 1.0f), false);
+        } else {
+            raiseRealSinkOnceHeard();
+        }
     } else if (first) {
         takeOver();
     }
@@ -457,7 +467,8 @@ void ProtectedOutput::startLevel() {
     // for would start at 100 %: it starts at what the real sink was set to instead, so that
     // taking the streams over changes nothing heard.
     if (!m_capture || !m_capture->stream || m_ending) return;
-    if (!m_levelGiven && m_realKnown && !AllUnity(m_realVolumes)) {
+    if (!m_levelGiven && m_realKnown) {
+        // At the ceiling where the real sink was louder: the safe sink reads what is heard.
         std::vector<float> volumes(m_positions.size());
         for (std::size_t channel = 0; channel < volumes.size(); ++channel)
             volumes[channel] =

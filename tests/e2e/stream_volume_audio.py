@@ -10,7 +10,13 @@ levels in dB against 200 ms of the recording from 300 ms in, where the recorder 
            200 ms apart
   loudest  after them, the loudest 1 ms window
   end      the level of the last 200 ms
-Usage: stream_volume_audio.py RECORDING"""
+Usage: stream_volume_audio.py RECORDING
+With --louder, of a recording in which a setting was made louder with nothing else changing,
+as the real sink's own volume set above 0 dB, the levels against the same 200 ms:
+  burst    the 1 ms windows more than 1 dB louder, in the 100 ms from the first of them
+  peak     the loudest of those
+  end      the level of the last 200 ms
+Usage: stream_volume_audio.py --louder RECORDING"""
 import math
 import sys
 
@@ -22,15 +28,34 @@ WINDOW = RATE // 5
 HOP = RATE // 100
 
 
-def main():
-    samples = [abs(s) for s in read_float_wav(sys.argv[1])]
+def levels_of(path):
+    """The recording's magnitudes, a function from them to dB against its reference, the 1 ms
+    windows' levels, and where the reference begins, in ms."""
+    samples = [abs(s) for s in read_float_wav(path)]
     start = 300
     reference = max(samples[start * MS:start * MS + RATE // 5])
 
     def db(value):
         return 20 * math.log10(value / reference) if value > 0 else -200.0
 
-    ms = [db(max(samples[at:at + MS])) for at in range(0, len(samples) - MS, MS)]
+    return samples, db, [db(max(samples[at:at + MS])) for at in range(0, len(samples) - MS, MS)], start
+
+
+def louder(path):
+    samples, db, ms, start = levels_of(path)
+    change = next((i for i in range(start, len(ms)) if ms[i] > 1), len(ms))
+    first = ms[change:change + 100]
+    burst = sum(1 for level in first if level > 1)
+    peak = max(first, default=0.0)
+    end = db(max(samples[-RATE // 5:]))
+    print(f"burst {burst}\npeak {peak:.2f}\nend {end:.2f}")
+
+
+def main():
+    if sys.argv[1] == "--louder":
+        louder(sys.argv[2])
+        return
+    samples, db, ms, start = levels_of(sys.argv[1])
     # The low stretch: from the first fall of 30 dB, until something rises out of it.
     fall = next(i for i in range(start, len(ms)) if ms[i] < -30)
     low = ms[fall + 200]
