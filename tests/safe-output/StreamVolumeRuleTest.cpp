@@ -88,25 +88,26 @@ TEST(StreamVolumeRule, FromSilenceTheClimbStartsWhereTheSafeSinksDoes) {
     EXPECT_NEAR(Set.back(), -50, 1e-6);
 }
 
-// A program's setting that comes while a step is in flight is a setting, not the step's echo;
-// an echo that never comes holds the climb back only for a while.
+// The server tells each set back, late, and a set-back now and then twice: a late echo of an
+// earlier step is no fall, and a program's setting that comes meanwhile is one.
 TEST(StreamVolumeRule, SettingsAndEchoesAreToldApart) {
     safe::StreamVolumeRule Rule(Rise);
-    Rule.told(-40, 0);
-    Rule.told(0, 0);
-    Rule.told(-40, 0);
-    const std::optional<double> Step = Rule.advance(10);
-    ASSERT_TRUE(Step);
-    EXPECT_EQ(Rule.told(-45, 12), std::nullopt) << "lower than the step: taken at once";
-    EXPECT_EQ(Rule.allowed(), -45);
+    Rule.told(-60, 0);
+    EXPECT_EQ(Rule.told(3.5, 0), -60);
+    EXPECT_EQ(Rule.told(3.5, 1), -60) << "told twice, set back twice";
+    EXPECT_FALSE(Rule.told(-60, 2));
+    const std::optional<double> First = Rule.advance(10);
+    const std::optional<double> Second = Rule.advance(20);
+    ASSERT_TRUE(First && Second);
+    EXPECT_FALSE(Rule.told(-60, 21)) << "the second set-back's echo, after two steps";
+    EXPECT_FALSE(Rule.told(*Second, 22)) << "the first step's echo folded into the second's";
+    EXPECT_TRUE(Rule.isRising());
+    EXPECT_NEAR(Rule.allowed(), -60 + Rise * 0.019, 1e-9) << "climbed from the last set-back";
 
-    EXPECT_EQ(Rule.told(-10, 20), -45);
-    EXPECT_FALSE(Rule.advance(30)) << "waits for the set back to be echoed";
-    EXPECT_FALSE(Rule.advance(20 + safe::StreamVolumeRule::EchoWaitMs - 1));
-    const std::optional<double> Late = Rule.advance(20 + safe::StreamVolumeRule::EchoWaitMs);
-    ASSERT_TRUE(Late);
-    EXPECT_LE(*Late, -45 + Rise * 0.001 * safe::StreamVolumeRule::EchoWaitMs + 1e-9);
-    EXPECT_FALSE(Rule.told(std::nan(""), 300));
+    EXPECT_FALSE(Rule.told(-70, 30)) << "lower than the climb: taken at once, and so is its end";
+    EXPECT_EQ(Rule.allowed(), -70);
+    EXPECT_FALSE(Rule.isRising());
+    EXPECT_FALSE(Rule.told(std::nan(""), 40));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 namespace safe {
@@ -9,15 +10,17 @@ namespace safe {
 // server applies before the safe sink hears the stream: never above 0 dB, so that the safe
 // sink's rule bounds what is heard, and rising toward what any program set no faster than the
 // rise, in dB a second; falling at once. A stream's volume is its loudest channel's. What it
-// returns is the level to set the stream to; one set is in flight at a time, and its echo from
-// the server is told apart from a program's setting. Times are milliseconds of a steady clock.
+// returns is the level to set the stream to. The server tells each set back, late and now and
+// then twice: a level told that the rule set lately is its echo, not a program's setting, even
+// after later steps, so that an echo come late is not taken for a fall. Times are milliseconds
+// of a steady clock.
 class StreamVolumeRule {
   public:
     static constexpr double HighestDb = 0;
     // From silence a rise starts here, as the safe sink's does.
     static constexpr double SilenceDb = -60;
     // A set whose echo has not come in this long is taken as lost.
-    static constexpr std::uint64_t EchoWaitMs = 200;
+    static constexpr std::uint64_t EchoWaitMs = 500;
 
     explicit StreamVolumeRule(double riseDbPerSecond);
 
@@ -32,15 +35,19 @@ class StreamVolumeRule {
     double wanted() const { return m_wanted; }
 
   private:
+    struct Sent {
+        double levelDb;
+        std::uint64_t atMs;
+    };
     std::optional<double> send(double levelDb, std::uint64_t nowMs);
+    bool isEcho(double levelDb);
 
     double m_risePerMs;
     bool m_known = false;
     double m_wanted = 0;
     double m_allowed = 0;
     std::uint64_t m_steppedAt = 0;
-    std::optional<double> m_inFlight;
-    std::uint64_t m_sentAt = 0;
+    std::deque<Sent> m_sent;  // oldest first, not yet told back
 };
 
 }  // namespace safe
