@@ -17,7 +17,7 @@ start_x_server
 
 if [[ $quick == --quick ]]; then
     runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2 loaded=3
-    swiped=5
+    swiped=5 kills=1
     peer_rounds=1 strip_counts=(16)
     # The quick run shares its machine with the tests: it loads no core.
     busy=0
@@ -26,7 +26,7 @@ else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
     runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256 heard=400
-    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256) swiped=300
+    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256) swiped=300 kills=10
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -160,6 +160,12 @@ safe=$(
     "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=2 \
         safe="$bin/tarvello-safe-output --config $SESSION_DIR/safe.toml"
     end_daemon "$player"
+    # Sixteen streams, each with its own volume the program watches.
+    PULSE_SINK=stage "$bin/bench_streams" 16 $((rounds * (seconds + 4) + 10)) --dc >/dev/null &
+    player=$!
+    "$bin/bench_process" idle-cpu "$rounds" "$seconds" --settle=2 \
+        safe16="$bin/tarvello-safe-output --config $SESSION_DIR/safe.toml"
+    end_daemon "$player"
     # A steady level into a bus whose left goes straight to the real sink and whose right
     # through the sink of the program measured, so that the right's silences can be told
     # apart: the program's own, and those the machine makes on the straight path as well.
@@ -209,6 +215,12 @@ say "64 applications' strips swiped through view for $swiped s while short playe
 the server's meter streams and pipewire-pulse's memory"
 swipes=$(told "$here/../tests/e2e/mixer_meter_swipes.sh" "$bin/tarvello-mixer" "$swiped" 64 |
     grep '^figures' || true)
+say "the safe output killed with its sink at -30 dB, $kills times: the real sink muted, the loudest heard"
+kill_figures=$(for _ in $(seq "$kills"); do
+    told "$here/../tests/e2e/safe_output_kill.sh" "$bin/tarvello-safe-output" | grep '^figures'
+done)
+kill_most=$(awk '{ if ($3 > most) most = $3 } END { print most + 0 }' <<<"$kill_figures")
+kill_loudest=$(awk 'BEGIN { most = -999 } { if ($7 - $5 > most) most = $7 - $5 } END { printf "%.2f", most }' <<<"$kill_figures")
 say "micro benchmarks"
 micro_csv=$(QT_QPA_PLATFORM=offscreen "$bin/bench_micro" --benchmark_format=csv "${micro[@]}" \
     2>/dev/null)
@@ -274,6 +286,7 @@ rate_most=$(value "$sound" heard rate-most) heard_count=$(value "$sound" heard c
 first50=$(value "$sound" heard first-set-p50) first99=$(value "$sound" heard first-set-p99)
 meters_cpu=$(value "$sound" meters cpu-ms-per-s) pavu_cpu=$(value "$sound" pavucontrol cpu-ms-per-s)
 safe_core=$(awk -v c="$(value "$safe" safe cpu-ms-per-s)" 'BEGIN { printf "%.2f", c / 10 }')
+safe16_core=$(awk -v c="$(value "$safe" safe16 cpu-ms-per-s)" 'BEGIN { printf "%.2f", c / 10 }')
 dropouts=$(value "$safe" safe own) loaded_s=$(value "$safe" safe seconds)
 heard_dropouts=$(value "$safe" safe heard) beside_dropouts=$(value "$safe" safe straight)
 loop_dropouts=$(value "$safe" loopback own) loop_heard=$(value "$safe" loopback heard)
@@ -398,16 +411,19 @@ $(storm_rows)
 | frame time, 256 strips with eight travelling ($m256_frames frames) | p50 $m256_50 ms, p99 $m256_99 ms | - | - | p99 ≤ 16.7 ms | $(holds "$m256_99 <= 16.7") |
 
 The safe output on a real PipeWire at quantum 256: the program carrying one stream through its
-sink into the real one, started and ended in each round; then a steady level through it and,
-beside it, straight to the real sink, recorded from the real sink while a busy loop runs on
-each of $busy of the machine's $(nproc) cores; the same through PipeWire's own loopback, and
-straight on both sides, in turn. Its own dropouts are the silences through it while the
+sink into the real one, and then 16, started and ended in each round; killed with a steady
+level playing through its sink at -30 dB, the real sink recorded by a recorder linked by
+hand; then a steady level through it and, beside it, straight to the real sink, recorded from
+the real sink while a busy loop runs on each of $busy of the machine's $(nproc) cores; the
+same through PipeWire's own loopback, and straight on both sides, in turn. Its own dropouts are the silences through it while the
 straight path carried the level, both then and when it came in; the others the real sink
 lost on every path, as the straight link's show.
 
 | figure | ours | baseline | ratio | goal | holds |
 |---|---|---|---|---|---|
 | CPU, one protected output carrying a stream ($rounds rounds of $seconds s) | $(spread "$safe" safe cpu-ms-per-s) ms/s, $safe_core % of a core | - | - | ≤ 3 % of a core | $(holds "$safe_core <= 3") |
+| CPU, one protected output carrying 16 streams, each one's own volume watched ($rounds rounds of $seconds s) | $(spread "$safe" safe16 cpu-ms-per-s) ms/s, $safe16_core % of a core | - | - | ≤ 3 % of a core | $(holds "$safe16_core <= 3") |
+| killed (SIGKILL) with its sink at -30 dB, the session manager's script in ($kills kills) | the real sink muted $kill_most ms after the kill at the most, by \`pactl\`'s reading; heard after the kill at most $kill_loudest dB over before | - | - | no louder than before | $(holds "${#kill_figures} > 0 && $kill_loudest <= 0.5") |
 | its own dropouts beside a loaded machine ($loaded_s s each) | $dropouts (silences heard $heard_dropouts; on the straight path beside it $beside_dropouts) | PipeWire's own \`pw-loopback\` $loop_dropouts (heard $loop_heard); a straight link, heard $straight_dropouts | - | none | $(holds "$dropouts == 0") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.

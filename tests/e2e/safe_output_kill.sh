@@ -4,7 +4,8 @@
 # the streams fall back to the real sink, which is muted before they are heard there at its
 # 0 dB, so the hall hears no more than before, then silence. Started again, as its unit does,
 # it un-mutes the real sink and the level rises from silence under its rule; ended by SIGTERM,
-# it hands the real sink back, which the script leaves alone.
+# it hands the real sink back, which the script leaves alone. Its line "figures" gives what the
+# benchmarks keep: how long after the kill pactl reads the real sink muted, and the levels.
 # Usage: tests/e2e/safe_output_kill.sh SAFE_OUTPUT
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,12 +43,15 @@ at_exit 'end_daemon "$recorder"'
 linked() { pw-link stage:monitor_FL kill-recorder:input_MONO 2>/dev/null; }
 check_that "the recorder is linked to the real sink" wait_for 5 linked
 sleep 1
+muted() { [[ $(pactl get-sink-mute stage) == "Mute: yes" ]]; }
+killed_at=$(date +%s%N)
 kill -KILL "$safe"
 wait "$safe" 2>/dev/null
+while ! muted && (($(date +%s%N) - killed_at < 5000000000)); do :; done
+muted_after=$((($(date +%s%N) - killed_at) / 1000000))
 sleep 1.5
 end_daemon "$recorder"
-muted() { [[ $(pactl get-sink-mute stage) == "Mute: yes" ]]; }
-check_that "killed, it leaves the real sink muted" muted
+check_that "killed, it leaves the real sink muted, $muted_after ms later by pactl's reading" muted
 read -r before after end < <("$python" - "$SESSION_DIR/heard.wav" <<PY
 import math, sys
 sys.path.insert(0, "$here")
@@ -61,6 +65,7 @@ PY
 check_that "the hall heard $before dB before, never more after: $after dB at the loudest" \
     awk -v b="$before" -v a="$after" 'BEGIN { exit !(b > -31 && b < -29 && a < b + 0.5) }'
 check_that "and then silence: $end dB" awk -v e="$end" 'BEGIN { exit !(e < -100) }'
+echo "figures muted-after-ms $muted_after heard-before-db $before loudest-after-db $after"
 
 "$program" --config "$SESSION_DIR/mixer.toml" >"$SESSION_DIR/again.log" 2>&1 &
 again=$!
