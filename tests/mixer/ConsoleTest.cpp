@@ -119,15 +119,21 @@ TEST(Console, StripsStandInTheBackendsOrderKindByKindAndTheWindowIsToldEachRow) 
     EXPECT_EQ(Rig.Strips.strip(1).channel->shownLevel(), -4);
 }
 
-// A safe output's sink keeps its ceiling on the panel, whether the defaults show it or a channel
-// names it with a higher one; its real sink and other sinks keep their own.
-TEST(Console, ASafeOutputsSinkShowsItsCeiling) {
-    mixer::Settings Settings;
+// Settings with a safe output on the sink "stage": its safe sink "stage.safe", ceiling -6 dB.
+mixer::Settings UnderASafeOutput() {
     mixer::SafeOutputSettings Safe;
     Safe.sink = "stage";
     Safe.name = "stage.safe";
     Safe.ceiling = -6;
+    mixer::Settings Settings;
     Settings.safeOutputs = {Safe};
+    return Settings;
+}
+
+// A safe output's sink keeps its ceiling on the panel, whether the defaults show it or a channel
+// names it with a higher one; its real sink and other sinks keep their own.
+TEST(Console, ASafeOutputsSinkShowsItsCeiling) {
+    mixer::Settings Settings = UnderASafeOutput();
     ConsoleRig Shown(Settings);
     for (const char* Name : {"stage.safe", "stage"})
         Shown.Server().devicePresent(Device(Kind::Sink, 1, Name, -20));
@@ -148,12 +154,7 @@ TEST(Console, ASafeOutputsSinkShowsItsCeiling) {
 // the safe sink, said once, and the defaults' guard never chases it, which would fight the safe
 // output's moving every level set there onto its safe sink.
 TEST(Console, ARealSinkUnderASafeOutputIsLeftToIt) {
-    mixer::Settings Settings;
-    mixer::SafeOutputSettings Safe;
-    Safe.sink = "stage";
-    Safe.name = "stage.safe";
-    Safe.ceiling = -6;
-    Settings.safeOutputs = {Safe};
+    mixer::Settings Settings = UnderASafeOutput();
     Settings.defaults.guard = true;
     ConsoleRig Shown(Settings);
     for (const char* Name : {"stage.safe", "stage"})
