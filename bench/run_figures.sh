@@ -17,7 +17,7 @@ start_x_server
 
 if [[ $quick == --quick ]]; then
     runs=1 rounds=1 seconds=1 intervals=20 presses=20 travel=1 appearing=8 heard=2 loaded=3
-    swiped=5 kills=1
+    swiped=5 kills=1 leak_settings=10
     peer_rounds=1 strip_counts=(16)
     # The quick run shares its machine with the tests: it loads no core.
     busy=0
@@ -26,7 +26,7 @@ else
     # Repetitions in turn, ours beside the baselines, so that the machine's moods fall on all
     # alike; the medians are compared, and each figure's spread shows how far its noise goes.
     runs=30 rounds=7 seconds=10 intervals=2000 presses=1000 travel=10 appearing=256 heard=400
-    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256) swiped=300 kills=10
+    loaded=60 busy=$(nproc) peer_rounds=5 strip_counts=(16 64 256) swiped=300 kills=10 leak_settings=200
     micro=(--benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
         --benchmark_report_aggregates_only=true)
 fi
@@ -219,6 +219,8 @@ say "the safe output killed with its sink at -30 dB, $kills times: the real sink
 kill_figures=$(for _ in $(seq "$kills"); do
     told "$here/../tests/e2e/safe_output_kill.sh" "$bin/tarvello-safe-output" | grep '^figures'
 done)
+say "the safe sink set from -40 dB to +10 dB $leak_settings times: the cycles the converter lets through"
+leaks=$(told "$here/safe_output_leaks.sh" "$bin/tarvello-safe-output" "$leak_settings" || true)
 kill_most=$(awk '{ if ($3 > most) most = $3 } END { print most + 0 }' <<<"$kill_figures")
 kill_loudest=$(awk 'BEGIN { most = -999 } { if ($7 - $5 > most) most = $7 - $5 } END { printf "%.2f", most }' <<<"$kill_figures")
 say "micro benchmarks"
@@ -413,7 +415,7 @@ $(storm_rows)
 The safe output on a real PipeWire at quantum 256: the program carrying one stream through its
 sink into the real one, and then 16, started and ended in each round; killed with a steady
 level playing through its sink at -30 dB, the real sink recorded by a recorder linked by
-hand; then a steady level through it and, beside it, straight to the real sink, recorded from
+hand; its sink set from -40 dB to +10 dB again and again, 300 ms apart; then a steady level through it and, beside it, straight to the real sink, recorded from
 the real sink while a busy loop runs on each of $busy of the machine's $(nproc) cores; the
 same through PipeWire's own loopback, and straight on both sides, in turn. Its own dropouts are the silences through it while the
 straight path carried the level, both then and when it came in; the others the real sink
@@ -424,6 +426,7 @@ lost on every path, as the straight link's show.
 | CPU, one protected output carrying a stream ($rounds rounds of $seconds s) | $(spread "$safe" safe cpu-ms-per-s) ms/s, $safe_core % of a core | - | - | ≤ 3 % of a core | $(holds "$safe_core <= 3") |
 | CPU, one protected output carrying 16 streams, each one's own volume watched ($rounds rounds of $seconds s) | $(spread "$safe" safe16 cpu-ms-per-s) ms/s, $safe16_core % of a core | - | - | ≤ 3 % of a core | $(holds "$safe16_core <= 3") |
 | killed (SIGKILL) with its sink at -30 dB, the session manager's script in ($kills kills) | the real sink muted $kill_most ms after the kill at the most, by \`pactl\`'s reading; heard after the kill at most $kill_loudest dB over before | - | - | no louder than before | $(holds "${#kill_figures} > 0 && $kill_loudest <= 0.5") |
+| settings above 0 dB heard for a cycle before they are set back, the sink set from -40 dB to +10 dB ($(value "$leaks" leaks settings) settings) | $(value "$leaks" leaks count) of them, at most $(value "$leaks" leaks highest) dB over the level around | - | - | report: PipeWire 0.3.65 applies a setting in its converter before the program can undo it | - |
 | its own dropouts beside a loaded machine ($loaded_s s each) | $dropouts (silences heard $heard_dropouts; on the straight path beside it $beside_dropouts) | PipeWire's own \`pw-loopback\` $loop_dropouts (heard $loop_heard); a straight link, heard $straight_dropouts | - | none | $(holds "$dropouts == 0") |
 
 Micro benchmarks, for reference; the whole-process figures above decide.
