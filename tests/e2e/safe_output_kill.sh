@@ -30,6 +30,9 @@ printf '[[safe_output]]\nsink = "stage"\nrise = 20.0\n' >"$SESSION_DIR/mixer.tom
 safe=$!
 has_safe() { pactl get-sink-volume stage.safe >/dev/null 2>&1; }
 check_that "the safe sink appears" wait_for 5 has_safe
+# Started, it takes the default output; a player started before may stay silent through it.
+taken() { [[ $(pactl get-default-sink) == stage.safe ]]; }
+check_that "and takes the default output" wait_for 5 taken
 pactl set-sink-volume stage.safe 0.0316  # -30 dB
 pw-play --latency 256 "$SESSION_DIR/level.wav" &
 at_exit "end_daemon $!"
