@@ -618,8 +618,10 @@ void ProtectedOutput::waitForStreamsGone(std::uint32_t checksLeft) {
 void ProtectedOutput::finishEnd() {
     // The session manager's script mutes the real sink of a safe sink that goes without this.
     if (m_capture && m_capture->stream) {
-        const spa_dict_item item = SPA_DICT_ITEM_INIT(HandedBack, "true");
-        const spa_dict handed = SPA_DICT_INIT(&item, 1);
+        const spa_dict_item item{HandedBack, "true"};
+        spa_dict handed{};
+        handed.n_items = 1;
+        handed.items = &item;
         pw_stream_update_properties(m_capture->stream, &handed);
     }
     destroyStreams();
