@@ -20,13 +20,27 @@ at_exit 'for each in "${players[@]}"; do end_daemon "$each"; done'
 prepare_sound_server
 null_sinks stage foyer
 start_sound_server || { fail "the sound server starts"; finish; }
-for sink in stage foyer stage foyer; do
-    paplay --raw --rate=48000 --channels=2 --format=s16le --device="$sink" /dev/urandom 2>/dev/null &
-    players+=($!)
-done
 meters() { pactl list source-outputs | grep -c 'media.name = "Peak meter"'; }
+end_players() {
+    for each in "${players[@]}"; do end_daemon "$each"; done
+    players=()
+}
 playing() { [[ $(pactl list short sink-inputs | wc -l) == 4 ]]; }
-check_that "four streams play" wait_for 10 playing
+# Two players into each sink, all started again where the server, busy, turned one away.
+play_four() {
+    local sink _
+    for _ in 1 2 3; do
+        for sink in stage foyer stage foyer; do
+            paplay --raw --rate=48000 --channels=2 --format=s16le --device="$sink" /dev/urandom \
+                2>/dev/null &
+            players+=($!)
+        done
+        wait_for 10 playing && return 0
+        end_players
+    done
+    return 1
+}
+check_that "four streams play" play_four
 
 # ROUNDS on|off [SPACING]: the helper run until it has churned, its pid in churner.
 run_churn() {
@@ -44,17 +58,12 @@ end_daemon "$churner"
 run_churn "$((rounds / 2))" off 250
 sleep 1
 check_equal "nor do $((rounds / 2)) rounds dropped as the server makes them" 0 "$(meters)"
-for each in "${players[@]}"; do end_daemon "$each"; done
-players=()
+end_players
 suspended() { [[ $(pactl list short sinks | grep -cv SUSPENDED) == 0 ]]; }
 check_that "and the sinks suspend once nothing plays" wait_for 15 suspended
 end_daemon "$churner"
 
-for sink in stage foyer stage foyer; do
-    paplay --raw --rate=48000 --channels=2 --format=s16le --device="$sink" /dev/urandom 2>/dev/null &
-    players+=($!)
-done
-check_that "four streams play again" wait_for 10 playing
+check_that "four streams play again" play_four
 run_churn "$rounds" on
 six() { [[ $(meters) == 6 ]]; }
 check_that "wanted at the end, there is one meter for each of the six devices that play" \

@@ -34,14 +34,19 @@ pulse_before=$(pulse_kib)
 play() {
     exec paplay --raw --rate=48000 --channels=2 --format=s16le --device="$1" /dev/urandom 2>/dev/null
 }
-for n in $(seq "$applications"); do
-    play "${sinks[n % 4]}" &
-    players+=($!)
-done
 streams() { pactl list short sink-inputs | wc -l; }
 meters() { pactl list source-outputs | grep -c 'media.name = "Peak meter"'; }
-all_play() { [[ $(streams) -ge $applications ]]; }
-check_that "$applications applications play" wait_for 20 all_play
+# Each application started, and started again where the server, busy, turned it away.
+all_play() {
+    local n
+    for n in $(seq "$applications"); do
+        [[ -n ${players[n - 1]:-} ]] && kill -0 "${players[n - 1]}" 2>/dev/null && continue
+        play "${sinks[n % 4]}" &
+        players[n - 1]=$!
+    done
+    [[ $(streams) -ge $applications ]]
+}
+check_that "$applications applications play" wait_for 30 all_play
 X_SCREEN_SIZE=800x480 start_x_server || exit 1
 start_mixer "$SESSION_DIR/program.log" --fullscreen || { fail "the window appears"; finish; }
 # Strips 113 pixels apart in 776 of width: seven whole, and parts of two more at the most.
