@@ -320,7 +320,7 @@ void ProtectedOutput::createStreams() {
     m_capture->capture = true;
     m_capture->stream = pw_stream_new(m_core, m_settings.name.c_str(), props);
     if (!m_capture->stream) {
-        m_log("could not make the sink " + m_settings.name);
+        m_log("could not make " + streamName(true));
         m_capture.reset();
         return;
     }
@@ -344,7 +344,7 @@ void ProtectedOutput::connectPlayback() {
     m_playback->owner = this;
     m_playback->stream = pw_stream_new(m_core, name.c_str(), props);
     if (!m_playback->stream) {
-        m_log("could not make the stream into " + m_settings.sink);
+        m_log("could not make " + streamName(false));
         m_playback.reset();
         return;
     }
@@ -367,10 +367,7 @@ void ProtectedOutput::connectStream(Stream& stream, pw_direction direction) {
         PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
     if (const int failed = pw_stream_connect(stream.stream, direction, PW_ID_ANY, flags, params, 1);
         failed < 0)
-        m_log("could not connect " +
-              (stream.capture ? "the sink " + m_settings.name
-                              : "the stream into " + m_settings.sink) +
-              ": " + std::strerror(-failed));
+        m_log("could not connect " + streamName(stream.capture) + ": " + std::strerror(-failed));
 }
 
 void ProtectedOutput::dropPlayback() {
@@ -394,9 +391,7 @@ void ProtectedOutput::destroyStreams() {
 
 void ProtectedOutput::streamState(bool capture, pw_stream_state state, const char* error) {
     if (state == PW_STREAM_STATE_ERROR)
-        m_log(std::string(capture ? "the sink " + m_settings.name
-                                  : "the stream into " + m_settings.sink) +
-              " failed: " + (error ? error : "no reason given"));
+        m_log(streamName(capture) + " failed: " + (error ? error : "no reason given"));
     takeOver();
 }
 
@@ -709,6 +704,10 @@ void ProtectedOutput::process(pw_stream* capture) {
         target.chunk->size = static_cast<std::uint32_t>(frames * stride);
         pw_stream_queue_buffer(playback, out);
     }
+}
+
+std::string ProtectedOutput::streamName(bool capture) const {
+    return capture ? "the sink " + m_settings.name : "the stream into " + m_settings.sink;
 }
 
 std::string ProtectedOutput::group() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Graph.h"
+#include "Log.h"
 #include "SharedLevels.h"
 #include "StreamVolumes.h"
 #include "VolumeProps.h"
@@ -25,8 +26,6 @@ struct pw_registry;
 struct spa_source;
 
 namespace safe {
-
-using Log = std::function<void(const std::string& line)>;
 
 // One protected output: a sink of its own that every program may set, and a stream from it into
 // the real sink that lets the setting be heard only under the ramp's rules. The streams run on
@@ -95,6 +94,8 @@ class ProtectedOutput {
     void process(pw_stream* capture);
     void after(std::uint32_t milliseconds, std::function<void()> then);
     std::string group() const;
+    // The sink's own stream or the one into the real sink, as the log names it.
+    std::string streamName(bool capture) const;
 
     mixer::SafeOutputSettings m_settings;
     pw_loop* m_loop;

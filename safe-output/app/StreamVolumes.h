@@ -3,13 +3,13 @@
 #include <pipewire/node.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Graph.h"
+#include "Log.h"
 #include "safe/StreamVolumeRule.h"
 
 struct pw_loop;
@@ -17,8 +17,6 @@ struct pw_registry;
 struct spa_source;
 
 namespace safe {
-
-using Log = std::function<void(const std::string& line)>;
 
 // The own volumes of the streams that play into a safe sink, which the server applies in each
 // stream before the sink hears it, held to the stream volume rule: each stream's node watched,

@@ -20,8 +20,6 @@ python=/usr/bin/python3
 SESSION_DIR=$(mktemp -d)
 at_exit 'rm -rf "$SESSION_DIR"'
 heard() { "$python" "$here/safe_output_audio.py" "$@"; }
-value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$2"; }
-below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 
 prepare_sound_server
 null_sinks stage

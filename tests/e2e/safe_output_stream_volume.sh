@@ -19,8 +19,6 @@ program=$1
 python=/usr/bin/python3
 SESSION_DIR=$(mktemp -d)
 at_exit 'rm -rf "$SESSION_DIR"'
-value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$2"; }
-below() { [[ -n $1 ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 
 prepare_sound_server
 null_sinks stage

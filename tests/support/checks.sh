@@ -37,6 +37,12 @@ check_none() {
     fi
 }
 
+# value KEY FIGURES: the value after KEY on its line of FIGURES, "name value" lines.
+value() { awk -v k="$1" '$1 == k { print $2 }' <<<"$2"; }
+
+# below A B: whether the number A is there and no more than B.
+below() { [[ -n $1 ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+
 # wait_for N COMMAND...: until the command succeeds, asked up to N * 10 times 0.1 s apart, so
 # N seconds for a quick command and longer, as a loaded machine needs, for a slow one.
 wait_for() {
